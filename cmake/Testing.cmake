@@ -1,0 +1,13 @@
+# qv_add_test(NAME name SOURCES ... LIBS ... [DB])
+# A DB test depends on the throwaway database server fixture.
+function(qv_add_test)
+  cmake_parse_arguments(T "DB" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qv_test_support GTest::gtest GTest::gmock)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen;ODBCSYSINI=${CMAKE_BINARY_DIR}/odbc;QV_SOURCE_DIR=${CMAKE_SOURCE_DIR};QV_BINARY_DIR=${CMAKE_BINARY_DIR};QV_TEST_DB_HOST=${QV_TEST_DB_HOST}")
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(T_DB)
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED dbserver)
+  endif()
+endfunction()

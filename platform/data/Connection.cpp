@@ -1,0 +1,176 @@
+#include "Connection.h"
+
+#include "Odbc.h"
+
+#include <atomic>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+std::atomic<long long> g_sent{0};
+
+struct Param {
+    SQLSMALLINT ctype = SQL_C_CHAR;
+    SQLSMALLINT sqltype = SQL_VARCHAR;
+    QByteArray text;
+    SQLBIGINT integer = 0;
+    double real = 0;
+    SQLLEN indicator = 0;
+};
+
+void fill(Param& p, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) {
+        p.indicator = SQL_NULL_DATA;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        p.ctype = SQL_C_SBIGINT;
+        p.sqltype = SQL_BIGINT;
+        p.integer = v.toLongLong();
+        p.indicator = 0;
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        p.ctype = SQL_C_DOUBLE;
+        p.sqltype = SQL_DOUBLE;
+        p.real = v.toDouble();
+        p.indicator = 0;
+        return;
+    default:
+        p.text = v.toString().toUtf8();
+        p.indicator = p.text.size();
+    }
+}
+
+}  // namespace
+
+long long statements_sent() { return g_sent.load(); }
+
+QString odbc_value(const QString& value)
+{
+    if (!value.contains(';') && !value.contains('{') && !value.contains('}'))
+        return value;
+    QString escaped = value;
+    escaped.replace('}', "}}");
+    return '{' + escaped + '}';
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+bool Connection::is_open() const { return open_; }
+
+void Connection::Open()
+{
+    Close();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    check(SQLAllocHandle(SQL_HANDLE_DBC, odbc_env(), &dbc), SQL_HANDLE_ENV, odbc_env(), "connection handle");
+    QByteArray cs = ConnectionString.toUtf8();
+    SQLCHAR out[2048];
+    SQLSMALLINT outlen = 0;
+    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, out, sizeof out,
+                                    &outlen, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            check(rc, SQL_HANDLE_DBC, dbc, "connect");
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            throw;
+        }
+    }
+    dbc_ = dbc;
+    open_ = true;
+}
+
+void Connection::Close()
+{
+    if (!dbc_)
+        return;
+    if (in_transaction_) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        in_transaction_ = false;
+    }
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = nullptr;
+    open_ = false;
+}
+
+std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantList& params)
+{
+    if (!open_)
+        throw DbError("Operation is not allowed when the connection is closed", "08003");
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
+    auto st = std::make_unique<Statement>(h);
+    QByteArray text = sql.toUtf8();
+    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    std::vector<Param> ps(params.size());
+    for (int i = 0; i < params.size(); ++i) {
+        Param& p = ps[i];
+        fill(p, params[i]);
+        SQLPOINTER value = p.ctype == SQL_C_SBIGINT ? static_cast<SQLPOINTER>(&p.integer)
+                           : p.ctype == SQL_C_DOUBLE ? static_cast<SQLPOINTER>(&p.real)
+                                                     : static_cast<SQLPOINTER>(p.text.data());
+        SQLULEN size = p.ctype == SQL_C_CHAR ? std::max<SQLULEN>(1, p.text.size()) : 0;
+        check(SQLBindParameter(h, i + 1, SQL_PARAM_INPUT, p.ctype, p.sqltype, size, 0, value, p.text.size(),
+                               &p.indicator),
+              SQL_HANDLE_STMT, h, "bind");
+    }
+    ++sent_;
+    ++g_sent;
+    check(SQLExecute(h), SQL_HANDLE_STMT, h, "execute");
+    return st;
+}
+
+long long Connection::Execute(const QString& sql, const QVariantList& params)
+{
+    auto st = run(sql, params);
+    SQLLEN count = 0;
+    SQLRowCount(st->handle(), &count);
+    return count;
+}
+
+void Connection::set_autocommit(bool on)
+{
+    if (!open_)
+        throw DbError("Operation is not allowed when the connection is closed", "08003");
+    auto value = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+    check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0), SQL_HANDLE_DBC, dbc_, "autocommit");
+}
+
+void Connection::BeginTrans()
+{
+    set_autocommit(false);
+    in_transaction_ = true;
+}
+
+void Connection::CommitTrans()
+{
+    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
+    in_transaction_ = false;
+    set_autocommit(true);
+}
+
+void Connection::RollbackTrans()
+{
+    if (!open_)
+        return;
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    in_transaction_ = false;
+    set_autocommit(true);
+}
+
+}  // namespace data

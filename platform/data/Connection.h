@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace data {
+
+class Statement;
+
+enum class CursorLocation { Server, Client };
+
+// Counts every statement sent to a server by any connection of this process.
+long long statements_sent();
+
+// An ODBC connection. Values always travel as bound parameters: a QVariant
+// that is null goes as NULL, an integer or a double as a number, anything else as text.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString ConnectionString;
+    CursorLocation cursor_location = CursorLocation::Client;
+
+    void Open();
+    void Close();
+    bool is_open() const;
+
+    // Runs one statement; returns the number of rows it changed.
+    long long Execute(const QString& sql, const QVariantList& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool in_transaction() const { return in_transaction_; }
+
+    // Statements sent through this connection.
+    long long statements_sent() const { return sent_; }
+
+    // Internal: a prepared and executed statement handle for the result set.
+    std::unique_ptr<Statement> run(const QString& sql, const QVariantList& params);
+
+private:
+    void set_autocommit(bool on);
+    void* dbc_ = nullptr;
+    bool open_ = false;
+    bool in_transaction_ = false;
+    long long sent_ = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Quotes a connection-string value so that it cannot add or change attributes.
+QString odbc_value(const QString& value);
+
+}  // namespace data

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Throwaway MariaDB server for the tests and the demo.
+#   server.sh start HOST STATEFILE   start on HOST:3306, remember the folder in STATEFILE
+#   server.sh stop STATEFILE         stop that server (by its own pid) and remove its folder
+set -euo pipefail
+: "${QV_DB_USER:=quorvane}"
+: "${QV_DB_PASSWORD:=qv-test-pass}"
+
+start() {
+  local host=$1 state=$2 dir
+  if [ -f "$state" ] && [ -f "$(cat "$state")/pid" ] && kill -0 "$(cat "$(cat "$state")/pid")" 2>/dev/null; then
+    echo "database server already running in $(cat "$state")"; return 0
+  fi
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-db.XXXXXX")
+  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
+    --skip-test-db --user="$(id -un)" >"$dir/install.log" 2>&1
+  mariadbd --no-defaults --datadir="$dir/data" --bind-address="$host" --port=3306 \
+    --socket="$dir/sock" --pid-file="$dir/pid" --user="$(id -un)" --log-error="$dir/error.log" \
+    --skip-name-resolve --innodb-buffer-pool-size=256M --max-connections=500 >/dev/null 2>&1 &
+  for _ in $(seq 1 100); do
+    mariadb-admin --no-defaults -S "$dir/sock" -uroot ping >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  mariadb-admin --no-defaults -S "$dir/sock" -uroot ping >/dev/null || { cat "$dir/error.log"; exit 1; }
+  mariadb --no-defaults -S "$dir/sock" -uroot -e "
+    CREATE USER '$QV_DB_USER'@'%' IDENTIFIED BY '$QV_DB_PASSWORD';
+    GRANT ALL ON *.* TO '$QV_DB_USER'@'%' WITH GRANT OPTION;"
+  mkdir -p "$(dirname "$state")"
+  echo "$dir" >"$state"
+  echo "database server on $host:3306 in $dir"
+}
+
+stop() {
+  local state=$1 dir pid
+  [ -f "$state" ] || return 0
+  dir=$(cat "$state")
+  if [ -f "$dir/pid" ]; then
+    pid=$(cat "$dir/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$dir" "$state"
+}
+
+case "${1:-}" in
+  start) start "$2" "$3" ;;
+  stop) stop "$2" ;;
+  *) echo "usage: $0 start HOST STATEFILE | stop STATEFILE" >&2; exit 2 ;;
+esac

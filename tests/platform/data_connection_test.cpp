@@ -1,0 +1,88 @@
+#include "Connection.h"
+#include "DbError.h"
+#include "Recordset.h"
+#include "TestDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+ConnectionPtr open_conn(const QString& cs = testdb::connection_string())
+{
+    auto c = std::make_shared<Connection>();
+    c->ConnectionString = cs;
+    c->Open();
+    return c;
+}
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testdb::ensure();
+        testdb::reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ConnectionTest, WrongPasswordThrowsWithSqlState)
+{
+    auto c = std::make_shared<Connection>();
+    c->ConnectionString = testdb::connection_string("wrong");
+    try {
+        c->Open();
+        FAIL() << "open succeeded";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.sqlstate().isEmpty());
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(c->is_open());
+}
+
+TEST_F(ConnectionTest, ExecuteOnClosedConnectionFails)
+{
+    Connection c;
+    EXPECT_THROW(c.Execute("DELETE FROM items"), DbError);
+}
+
+TEST_F(ConnectionTest, BoundValuesKeepTheirTypeAndCannotChangeTheStatement)
+{
+    auto c = open_conn();
+    c->Execute("INSERT INTO items (id, Name) VALUES (?, ?)", {1, QString("x'); DROP TABLE items; --")});
+    c->Execute("INSERT INTO items (id, Name) VALUES (?, ?)", {qlonglong(2), QString::fromUtf8("Ærendil's blade")});
+    auto r = testdb::rows("SELECT id, Name FROM items ORDER BY id");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0][1], "x'); DROP TABLE items; --");
+    EXPECT_EQ(r[1][1], QString::fromUtf8("Ærendil's blade"));
+}
+
+TEST_F(ConnectionTest, ExecuteReturnsAffectedRowsAndCountsStatements)
+{
+    auto c = open_conn();
+    long long before = statements_sent();
+    c->Execute("INSERT INTO items (id, Name) VALUES (1,'a'),(2,'b'),(3,'c')");
+    EXPECT_EQ(c->Execute("DELETE FROM items WHERE id > ?", {1}), 2);
+    EXPECT_EQ(statements_sent() - before, 2);
+    EXPECT_EQ(c->statements_sent(), 2);
+}
+
+TEST_F(ConnectionTest, RollbackLeavesTransactionalRowsInPlace)
+{
+    testdb::exec("INSERT INTO items (id, Name) VALUES (1,'kept')");
+    auto c = open_conn();
+    c->BeginTrans();
+    c->Execute("DELETE FROM items");
+    EXPECT_THROW(c->Execute("INSERT INTO items (id, Name) VALUES (NULL, 'bad')"), DbError);
+    c->RollbackTrans();
+    EXPECT_EQ(testdb::scalar("SELECT Name FROM items WHERE id=1"), "kept");
+}
+
+TEST(OdbcValue, ValuesWithSeparatorsAreBraced)
+{
+    EXPECT_EQ(odbc_value("plain"), "plain");
+    EXPECT_EQ(odbc_value("a;b"), "{a;b}");
+    EXPECT_EQ(odbc_value("x}y;"), "{x}}y;}");
+}
