@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <stdexcept>
+
+namespace text {
+
+// Thrown by cint() when a value does not fit a 32-bit signed integer.
+class Overflow : public std::runtime_error {
+public:
+    explicit Overflow(double v);
+};
+
+// The number a text starts with: leading blanks skipped, then the longest
+// leading part that reads as a decimal number ("." as decimal point in every
+// locale, optional sign and exponent). Empty or non-numeric text gives 0.
+double leading_number(const QString& s);
+
+// Rounds to the nearest integer, halves to even; false when out of range or NaN.
+bool to_int32(double v, qint32& out);
+// As to_int32, but throws Overflow when out of range.
+qint32 cint(double v);
+
+// A number as the program shows it: "1", "0.5", "-12.25"; up to 15
+// significant digits; exponent form ("1E+15", "1E-05") only for very large
+// or very small sizes.
+QString number_text(double v);
+
+// A field value as text: null gives "", integers plain, floating values
+// through number_text, booleans "True"/"False", texts as they are.
+QString variant_text(const QVariant& v);
+
+}  // namespace text
