@@ -1,0 +1,193 @@
+#include "Module1.h"
+
+#include "ItemReader.h"
+#include "MessageBox.h"
+#include "Program.h"
+#include "ThemePlayer.h"
+#include "Window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace Module1 {
+
+ConnectionPtr db_conn;
+RecordsetPtr db_rs;
+qint32 record_count = 0;
+QString db_host, db_user, db_password, db_name, game_folder;
+std::unique_ptr<ThemePlayer> theme_player;
+qint32 current_loottable_id = 0;
+qint32 current_lootdrop_id = 0;
+QString loottable_name_tag;
+int loot_item_row = 0;
+qint32 new_npc_id_start = 0;
+qint32 new_npc_id_end = 0;
+bool bots_enabled = false;
+bool item_stats_follow = false;
+RefTable race_table(701);
+RefTable bodytype_table(129);
+RefTable class_table(129);
+qint16 color_red = 0, color_green = 0, color_blue = 0;
+QVariant old_lootdrop_id, old_item_id, current_zoneid, current_gridid;
+
+namespace {
+
+const QString kConnectFailed = QStringLiteral("MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed");
+const QString kKeysFile = QStringLiteral("resources/keys.txt");
+
+void store_setting(const QString& item)
+{
+    struct Key {
+        const char* text;
+        QString* target;
+    };
+    const Key keys[] = {{"host=", &db_host},
+                        {"user=", &db_user},
+                        {"password=", &db_password},
+                        {"database=", &db_name},
+                        {"everquest_folder=", &game_folder}};
+    for (const Key& k : keys) {
+        QString key = QString::fromLatin1(k.text);
+        if (item.startsWith(key, Qt::CaseSensitive)) {
+            *k.target = item.mid(key.size());
+            if (k.target == &game_folder)
+                game_folder += '\\';
+            return;
+        }
+    }
+}
+
+// Reads `count` id/name pairs after one header item into rows 1..count.
+void read_section(text::ItemReader& in, RefTable& table, int count)
+{
+    in.item();
+    for (int k = 1; k <= count; ++k) {
+        table[k][1] = in.item();
+        table[k][2] = in.item();
+    }
+}
+
+}  // namespace
+
+void read_db_ini()
+{
+    text::ItemReader in(QStringLiteral("db.ini"));
+    QString item;
+    while (in.next(item))
+        store_setting(item);
+    if (db_host.isEmpty() || db_password.isEmpty() || db_name.isEmpty()) {
+        ui::msg_box(QStringLiteral("DB.INI Invalid or Missing"));
+        ui::end_program();
+    }
+}
+
+QString connection_string()
+{
+    using data::odbc_value;
+    return QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=%1;DATABASE=%2;UID=%3;PWD=%4;OPTION=%5")
+        .arg(odbc_value(db_host), odbc_value(db_name), odbc_value(db_user), odbc_value(db_password))
+        .arg(18475);
+}
+
+void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
+{
+    conn = std::make_shared<data::Connection>();
+    conn->ConnectionString = connection_string();
+    conn->cursor_location = data::CursorLocation::Client;
+    try {
+        conn->Open();
+    } catch (const data::DbError&) {
+        ui::msg_box(kConnectFailed);
+        return;
+    }
+    rs = std::make_shared<data::Recordset>();
+}
+
+void write_log(const QString& text)
+{
+    QFile log(QStringLiteral("logfile.txt"));
+    if (!log.open(QIODevice::Append))
+        throw std::runtime_error("logfile.txt cannot be opened: " + log.errorString().toStdString());
+    log.write(text.toUtf8() + "\r\n");
+}
+
+qint32 find_free_id(const QString& prefix)
+{
+    static const QRegularExpression shape(QStringLiteral("^SELECT\\s+(\\w+)\\s+FROM\\s+(\\w+)\\s+WHERE\\s+(\\w+)\\s*=$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    open_db_connection(db_rs, db_conn);
+    auto m = shape.match(prefix.trimmed());
+    if (!m.hasMatch())
+        throw std::logic_error("find_free_id: unexpected prefix " + prefix.toStdString());
+    const QString table = m.captured(2), col = m.captured(3);
+    // One look at id 1, then the first id after a taken one whose successor is free.
+    db_rs->Open(prefix + "'1'", db_conn);
+    bool one_taken = db_rs->RecordCount() > 0;
+    db_rs->Close();
+    if (!one_taken)
+        return 1;
+    db_rs->Open(QStringLiteral("SELECT MIN(a.`%2`) + 1 FROM `%1` a LEFT JOIN `%1` b ON b.`%2` = a.`%2` + 1 "
+                               "WHERE a.`%2` >= 1 AND b.`%2` IS NULL")
+                    .arg(table, col),
+                db_conn);
+    qint32 id = static_cast<qint32>(db_rs->Fields(0).toLongLong());
+    db_rs->Close();
+    return id;
+}
+
+bool file_exists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QFileInfo info(ui::local_path(path));
+    return info.exists() && !info.isDir();
+}
+
+void set_window_alpha(QWidget* window, int alpha) { ui::set_opacity(window, alpha); }
+
+bool load_reference_tables()
+{
+    text::ItemReader in(kKeysFile);
+    try {
+        if (!in.is_open())
+            throw text::ReadPastEnd(kKeysFile);
+        read_section(in, race_table, race_count);
+        read_section(in, bodytype_table, bodytype_count);
+        read_section(in, class_table, class_count);
+    } catch (const text::ReadPastEnd&) {
+        ui::msg_box(QStringLiteral("The reference file %1 is missing or incomplete: it must hold %2 races, %3 body "
+                                   "types and %4 classes.")
+                        .arg(kKeysFile)
+                        .arg(race_count)
+                        .arg(bodytype_count)
+                        .arg(class_count));
+        return false;
+    }
+    return true;
+}
+
+void reset_state()
+{
+    db_conn.reset();
+    db_rs.reset();
+    record_count = 0;
+    db_host.clear();
+    db_user.clear();
+    db_password.clear();
+    db_name.clear();
+    game_folder.clear();
+    theme_player.reset();
+    current_loottable_id = current_lootdrop_id = 0;
+    loottable_name_tag.clear();
+    loot_item_row = 0;
+    new_npc_id_start = new_npc_id_end = 0;
+    bots_enabled = item_stats_follow = false;
+    race_table.assign(701, {});
+    bodytype_table.assign(129, {});
+    class_table.assign(129, {});
+    color_red = color_green = color_blue = 0;
+    old_lootdrop_id = old_item_id = current_zoneid = current_gridid = QVariant();
+}
+
+}  // namespace Module1

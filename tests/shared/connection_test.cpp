@@ -1,0 +1,61 @@
+#include "DbError.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "TestDb.h"
+#include "Workdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed";
+
+class SharedConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module1::reset_state();
+        ui::script::begin();
+        testdb::reset();
+        Module1::read_db_ini();
+    }
+    void TearDown() override { ui::script::end(); }
+    Workdir dir;
+};
+
+}  // namespace
+
+TEST_F(SharedConnection, SuccessGivesOpenConnectionAndFreshClosedResultSet)
+{
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    ASSERT_TRUE(Module1::db_conn && Module1::db_conn->is_open());
+    ASSERT_TRUE(Module1::db_rs);
+    EXPECT_FALSE(Module1::db_rs->is_open());
+    auto first = Module1::db_rs;
+    first->Open("SELECT 1", Module1::db_conn);
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    EXPECT_NE(Module1::db_rs, first);
+    EXPECT_TRUE(ui::script::shown().isEmpty());
+}
+
+TEST_F(SharedConnection, PasswordWithSeparatorCannotAddAttributes)
+{
+    // A password holding ;DATABASE=... must stay a password: the login fails.
+    Module1::db_password = testdb::password() + ";DATABASE=mysql";
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    EXPECT_EQ(ui::script::shown(), QStringList{kFailed});
+}
+
+TEST_F(SharedConnection, WrongPasswordShowsMessageOnceAndKeepsResultSet)
+{
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    auto previous = Module1::db_rs;
+    previous->Open("SELECT 7", Module1::db_conn);
+    Module1::db_password = "wrong";
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    EXPECT_EQ(ui::script::shown(), QStringList{kFailed});
+    EXPECT_EQ(Module1::db_rs, previous);
+    EXPECT_TRUE(previous->is_open());
+    EXPECT_FALSE(Module1::db_conn->is_open());
+    EXPECT_THROW(Module1::db_conn->Execute("SELECT 1"), data::DbError);
+}
