@@ -1,0 +1,103 @@
+#include "numbers.h"
+
+#include <QLocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+struct LeadingCase {
+    const char* text;
+    double expected;
+};
+
+class LeadingNumber : public ::testing::TestWithParam<LeadingCase> {};
+
+TEST_P(LeadingNumber, TakesTheNumberTheTextStartsWith)
+{
+    EXPECT_DOUBLE_EQ(text::leading_number(QString::fromUtf8(GetParam().text)), GetParam().expected)
+        << "text: \"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingNumber,
+    ::testing::Values(LeadingCase{"", 0}, LeadingCase{"abc", 0}, LeadingCase{"12abc", 12},
+                      LeadingCase{"  7", 7}, LeadingCase{"\t9", 9}, LeadingCase{"-3.5x", -3.5},
+                      LeadingCase{"-0.5", -0.5}, LeadingCase{".5", 0.5}, LeadingCase{"5.", 5},
+                      LeadingCase{"+4", 4}, LeadingCase{"1,5", 1}, LeadingCase{"1.2.3", 1.2},
+                      LeadingCase{"1e3", 1000}, LeadingCase{"2E-1x", 0.2}, LeadingCase{"1e", 1},
+                      LeadingCase{"1e+", 1}, LeadingCase{"-", 0}, LeadingCase{".", 0},
+                      LeadingCase{"- 5", 0}, LeadingCase{"0x1A", 0}, LeadingCase{"007", 7}));
+
+TEST(LeadingNumber, FullStopIsTheDecimalPointInEveryLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const double comma_locale = text::leading_number("3.25");
+    const double comma_text = text::leading_number("3,25");
+    QLocale::setDefault(before);
+    EXPECT_DOUBLE_EQ(comma_locale, 3.25);
+    EXPECT_DOUBLE_EQ(comma_text, 3);
+}
+
+struct RoundCase {
+    double value;
+    bool fits;
+    qint32 expected;
+};
+
+class ToInt32 : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(ToInt32, RoundsHalvesToEvenWithinRange)
+{
+    qint32 out = -7;
+    EXPECT_EQ(text::to_int32(GetParam().value, out), GetParam().fits) << GetParam().value;
+    if (GetParam().fits) {
+        EXPECT_EQ(out, GetParam().expected) << GetParam().value;
+        EXPECT_EQ(text::cint(GetParam().value), GetParam().expected);
+    } else {
+        EXPECT_THROW(text::cint(GetParam().value), text::Overflow);
+    }
+}
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToInt32,
+    ::testing::Values(RoundCase{2.5, true, 2}, RoundCase{3.5, true, 4}, RoundCase{0.5, true, 0},
+                      RoundCase{1.5, true, 2}, RoundCase{-0.5, true, 0}, RoundCase{-2.5, true, -2},
+                      RoundCase{-3.5, true, -4}, RoundCase{2.4999, true, 2}, RoundCase{-1.6, true, -2},
+                      RoundCase{2147483647.4, true, 2147483647}, RoundCase{2147483647.5, false, 0},
+                      RoundCase{2147483648.0, false, 0}, RoundCase{-2147483648.5, true, -2147483647 - 1},
+                      RoundCase{-2147483649.0, false, 0}, RoundCase{inf, false, 0},
+                      RoundCase{std::nan(""), false, 0}));
+
+TEST(NumberText, ShowsNumbersAsTheProgramDoes)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1, "1"},         {0.5, "0.5"},       {-12.25, "-12.25"},
+        {0, "0"},         {-0.0, "0"},        {0.1 + 0.2, "0.3"},
+        {1e15, "1E+15"},  {123456789012345, "123456789012345"},
+        {0.0001, "0.0001"}, {0.00001, "1E-05"}, {2147483647, "2147483647"},
+        {1.0 / 3, "0.333333333333333"}, {-1e20, "-1E+20"}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(text::number_text(value), expected) << value;
+}
+
+TEST(VariantText, NullEmptyNumbersAndTexts)
+{
+    EXPECT_EQ(text::variant_text(QVariant()), "");
+    EXPECT_EQ(text::variant_text(QVariant(QMetaType(QMetaType::Int))), "");
+    EXPECT_EQ(text::variant_text(QVariant(42)), "42");
+    EXPECT_EQ(text::variant_text(QVariant(qlonglong(-9000000000LL))), "-9000000000");
+    EXPECT_EQ(text::variant_text(QVariant(uint(4000000000U))), "4000000000");
+    EXPECT_EQ(text::variant_text(QVariant(2.0)), "2");
+    EXPECT_EQ(text::variant_text(QVariant(-0.75)), "-0.75");
+    EXPECT_EQ(text::variant_text(QVariant(0.1f)), "0.100000001490116");
+    EXPECT_EQ(text::variant_text(QVariant(QString(" a,b "))), " a,b ");
+    EXPECT_EQ(text::variant_text(QVariant(QString(""))), "");
+    EXPECT_EQ(text::variant_text(QVariant(QByteArray("bytes"))), "bytes");
+}
+
+}  // namespace
