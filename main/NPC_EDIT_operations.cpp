@@ -1,0 +1,3 @@
+#include "NPC_EDIT.h"
+
+void NPC_EDIT::make_merchant_from_request() {}
