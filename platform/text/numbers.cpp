@@ -84,11 +84,13 @@ qint32 cint(double v)
     return out;
 }
 
-QString number_text(double v)
+namespace {
+
+QString format_number(double v, int digits)
 {
     if (v == 0.0)
         return QStringLiteral("0");  // also for -0
-    QString s = QString::number(v, 'g', 15);
+    QString s = QString::number(v, 'g', digits);
     const qsizetype e = s.indexOf(u'e');
     if (e < 0)
         return s;
@@ -99,14 +101,19 @@ QString number_text(double v)
     return s.left(e) + u'E' + s[e + 1] + exponent;
 }
 
+}  // namespace
+
+QString number_text(double v) { return format_number(v, 15); }
+
 QString variant_text(const QVariant& v)
 {
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
         return number_text(v.toDouble());
+    case QMetaType::Float:  // single precision shows 7 digits
+        return format_number(v.toFloat(), 7);
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray:

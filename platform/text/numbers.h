@@ -28,8 +28,9 @@ qint32 cint(double v);
 // or very small sizes.
 QString number_text(double v);
 
-// A field value as text: null gives "", integers plain, floating values
-// through number_text, booleans "True"/"False", texts as they are.
+// A field value as text: null gives "", integers plain, doubles through
+// number_text (single-precision values with 7 digits), booleans
+// "True"/"False", texts as they are.
 QString variant_text(const QVariant& v);
 
 }  // namespace text

@@ -94,7 +94,8 @@ TEST(VariantText, NullEmptyNumbersAndTexts)
     EXPECT_EQ(text::variant_text(QVariant(uint(4000000000U))), "4000000000");
     EXPECT_EQ(text::variant_text(QVariant(2.0)), "2");
     EXPECT_EQ(text::variant_text(QVariant(-0.75)), "-0.75");
-    EXPECT_EQ(text::variant_text(QVariant(0.1f)), "0.100000001490116");
+    EXPECT_EQ(text::variant_text(QVariant(0.1f)), "0.1");
+    EXPECT_EQ(text::variant_text(QVariant(true)), "True");
     EXPECT_EQ(text::variant_text(QVariant(QString(" a,b "))), " a,b ");
     EXPECT_EQ(text::variant_text(QVariant(QString(""))), "");
     EXPECT_EQ(text::variant_text(QVariant(QByteArray("bytes"))), "bytes");
