@@ -205,7 +205,8 @@ protected:
 private:
     void create();
     void applySettings(const ButtonExSettings& s);
-    void RedrawState(int state);
+    void RedrawState(int state) { drawState(state, false); }
+    void drawState(int state, bool pressedOnButton);
     void redraw() { RedrawState(currentState_); }
     void RaiseEventByName(const QString& name, const QVariantList& args = {});
     void Timer1_Timer();
@@ -225,6 +226,7 @@ private:
     void DrawCaption(int state);
     void clearSurface();
     void resizeToSkin(const QImage& skin);
+    bool isInsideShape(QPoint p) const;
 
     ButtonExSettings s_;
     QImage surface_;
@@ -242,5 +244,4 @@ private:
     int accessKeyId_ = 0;
     bool leftArmed_ = false;
     bool skinResizing_ = false;
-    bool loading_ = false;
 };

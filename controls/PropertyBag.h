@@ -1,6 +1,9 @@
 #pragma once
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -18,6 +21,19 @@ public:
     void WriteProperty(const QString& key, const QVariant& value, const QVariant& def);
 
     bool contains(const QString& key) const;
+
+    // Typed reads; a stored value of the wrong kind throws PropertyTypeError.
+    bool readBool(const QString& key, bool def) const;
+    int readInt(const QString& key, int def) const;
+    quint32 readColor(const QString& key, quint32 def) const;
+    QString readString(const QString& key, const QString& def) const;
+    // A picture: none when absent or stored as none, else the stored (possibly empty) image.
+    std::optional<QImage> readPicture(const QString& key) const;
+    std::optional<QFont> readFont(const QString& key) const;
+
+    // A picture or font as stored: none becomes an invalid value.
+    static QVariant pictureValue(const std::optional<QImage>& p);
+    static QVariant fontValue(const std::optional<QFont>& f);
     const std::vector<std::pair<QString, QVariant>>& entries() const { return entries_; }
 
 private:
