@@ -1,0 +1,288 @@
+// IGrid driven through the real widget with Qt's test events: the same notifications, in the same order,
+// with the same state as the test entry points user_press / user_key / user_edit.
+#include "IGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// readable QString / QStringList in failure messages
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include <memory>
+
+using qv::GridEdit;
+using qv::IGrid;
+
+namespace {
+
+struct Recorder {
+    QStringList log;
+    explicit Recorder(IGrid& g)
+    {
+        QObject::connect(&g, &IGrid::CellEditRequested,
+                         [this](int r, int c) { log << QString("requested %1,%2").arg(r).arg(c); });
+        QObject::connect(&g, &IGrid::CellEditCommitting, [this, &g](int r, int c, GridEdit& e) {
+            log << QString("committing %1,%2 new=%3 cell=%4").arg(r).arg(c).arg(e.text, g.CellText(r, c));
+        });
+        QObject::connect(&g, &IGrid::CellEditCommitted, [this, &g](int r, int c) {
+            log << QString("committed %1,%2 cell=%3").arg(r).arg(c).arg(g.CellText(r, c));
+        });
+        QObject::connect(&g, &IGrid::CellMouseEvent, [this, &g](int b, int r, int c) {
+            log << QString("cellmouse b=%1 %2,%3 cur=%4,%5").arg(b).arg(r).arg(c).arg(g.CurRow()).arg(g.CurCol());
+        });
+        QObject::connect(&g, &IGrid::GridMouseEvent,
+                         [this, &g] { log << QString("gridmouse cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
+        QObject::connect(&g, &IGrid::GridKeyEvent,
+                         [this, &g] { log << QString("gridkey cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
+        QObject::connect(&g, &IGrid::SelectAllGesture, [this] { log << "selectall"; });
+        QObject::connect(&g, &IGrid::RowPickGesture, [this] { log << "rowpick"; });
+    }
+};
+
+std::unique_ptr<IGrid> shownGrid(int rows, int cols, bool rowMode = false, bool multi = false)
+{
+    auto g = std::make_unique<IGrid>();
+    g->setRowMode(rowMode);
+    g->setMultiSelect(multi);
+    for (int c = 1; c <= cols; ++c)
+        g->AddCol(QString("c%1").arg(c), 60);
+    g->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            g->setCellValue(r, c, QString("r%1c%2").arg(r).arg(c));
+    g->resize(400, 300);
+    g->show();
+    QApplication::setActiveWindow(g.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    g->setFocus();
+    return g;
+}
+
+QPoint cellCenter(IGrid& g, int row, int col)
+{
+    return g.visualRect(g.model()->index(row - 1, col - 1)).center();
+}
+
+// A user's double click as the platform delivers it: press, release, press, double click, release.
+void doubleClick(IGrid& g, QPoint pos)
+{
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, pos);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, pos);
+}
+
+QStringList selection(IGrid& g)
+{
+    QStringList s;
+    for (int r = 1; r <= g.RowCount(); ++r)
+        for (int c = 1; c <= g.ColCount(); ++c)
+            if (g.CellSelected(r, c))
+                s << QString("%1,%2").arg(r).arg(c);
+    return s;
+}
+
+} // namespace
+
+TEST(IGridWidget, MouseClicksMatchUserPress)
+{
+    struct Step {
+        int row, col, button;
+        Qt::KeyboardModifiers mods;
+    };
+    const Step steps[] = {{2, 2, 1, Qt::NoModifier},   {3, 1, 2, Qt::NoModifier},
+                          {1, 3, 1, Qt::ControlModifier}, {4, 2, 1, Qt::ShiftModifier},
+                          {2, 3, 1, Qt::NoModifier}};
+    for (bool rowMode : {false, true})
+        for (bool multi : {false, true}) {
+            auto real = shownGrid(5, 3, rowMode, multi);
+            auto entry = shownGrid(5, 3, rowMode, multi);
+            Recorder realLog(*real), entryLog(*entry);
+            for (const Step& s : steps) {
+                const Qt::MouseButton b = s.button == 2 ? Qt::RightButton : Qt::LeftButton;
+                QTest::mouseClick(real->viewport(), b, s.mods, cellCenter(*real, s.row, s.col));
+                entry->user_press(s.row, s.col, s.button, s.mods);
+                EXPECT_EQ(realLog.log, entryLog.log) << rowMode << multi << s.row << s.col;
+                EXPECT_EQ(selection(*real), selection(*entry)) << rowMode << multi << s.row << s.col;
+                EXPECT_EQ(real->CurRow(), entry->CurRow());
+                EXPECT_EQ(real->CurCol(), entry->CurCol());
+            }
+        }
+}
+
+TEST(IGridWidget, PressBelowTheRowsReportsRowZeroAndMovesNothing)
+{
+    auto g = shownGrid(2, 3);
+    Recorder rec(*g);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(*g, 1, 2));
+    rec.log.clear();
+    QPoint below = cellCenter(*g, 2, 2) + QPoint(0, 100);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(rec.log, (QStringList{"cellmouse b=1 0,2 cur=1,2", "gridmouse cur=1,2"}));
+    rec.log.clear();
+    g->user_press(0, 2);
+    EXPECT_EQ(rec.log, (QStringList{"cellmouse b=1 0,2 cur=1,2", "gridmouse cur=1,2"}));
+}
+
+TEST(IGridWidget, PlainMouseMovesRaiseNothing)
+{
+    auto g = shownGrid(3, 3);
+    Recorder rec(*g);
+    QTest::mouseMove(g->viewport(), cellCenter(*g, 1, 1));
+    QTest::mouseMove(g->viewport(), cellCenter(*g, 3, 3));
+    QTest::mouseMove(g->viewport(), cellCenter(*g, 2, 2));
+    EXPECT_TRUE(rec.log.isEmpty());
+    // a release alone raises nothing either
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, cellCenter(*g, 2, 2));
+    EXPECT_TRUE(rec.log.isEmpty());
+}
+
+TEST(IGridWidget, KeysMatchUserKey)
+{
+    auto real = shownGrid(4, 3);
+    auto entry = shownGrid(4, 3);
+    real->setCurCell(1, 1);
+    entry->setCurCell(1, 1);
+    Recorder realLog(*real), entryLog(*entry);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},   {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_End, Qt::ControlModifier}};
+    for (auto [key, mods] : keys) {
+        QTest::keyClick(real.get(), key, mods);
+        entry->user_key(key, mods);
+        EXPECT_EQ(realLog.log, entryLog.log) << key;
+        EXPECT_EQ(real->CurRow(), entry->CurRow());
+    }
+    EXPECT_EQ(realLog.log.first(), "gridkey cur=2,1");
+}
+
+TEST(IGridWidget, DoubleClickTypeAndEnterMatchesUserEdit)
+{
+    auto real = shownGrid(3, 3);
+    auto entry = shownGrid(3, 3);
+    Recorder realLog(*real), entryLog(*entry);
+
+    doubleClick(*real, cellCenter(*real, 2, 3));
+    auto* editor = real->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+
+    // the user's double click is two presses, then the edit
+    entry->user_press(2, 3);
+    entry->user_press(2, 3);
+    entry->user_edit(2, 3, "typed");
+
+    EXPECT_EQ(realLog.log, entryLog.log);
+    EXPECT_EQ(realLog.log.mid(realLog.log.size() - 3),
+              (QStringList{"requested 2,3", "committing 2,3 new=typed cell=r2c3", "committed 2,3 cell=typed"}));
+    EXPECT_EQ(real->CellText(2, 3), "typed");
+}
+
+TEST(IGridWidget, TypingStartsAnEditAndEscapeCommitsNothing)
+{
+    auto g = shownGrid(2, 2);
+    g->setCurCell(1, 2);
+    Recorder rec(*g);
+    QTest::keyClick(g.get(), Qt::Key_X);
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(rec.log.first(), "requested 1,2");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(rec.log, (QStringList{"requested 1,2", "gridkey cur=1,2"}));
+    EXPECT_EQ(g->CellText(1, 2), "r1c2");
+}
+
+TEST(IGridWidget, CancelledCommitKeepsTheOldValue)
+{
+    auto g = shownGrid(2, 2);
+    QObject::connect(g.get(), &IGrid::CellEditCommitting, [](int, int, GridEdit& e) { e.cancel = true; });
+    doubleClick(*g, cellCenter(*g, 1, 1));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("nope");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->CellText(1, 1), "r1c1");
+}
+
+TEST(IGridWidget, DropDownColumnEditsThroughItsList)
+{
+    auto g = shownGrid(2, 3);
+    g->AddComboList("Equipped");
+    g->AddComboItem("Equipped", "YES");
+    g->AddComboItem("Equipped", "NO");
+    g->setColCellType(3, IGrid::ComboCell);
+    g->setColComboList(3, "Equipped");
+    g->setCellValue(1, 3, "YES");
+    Recorder rec(*g);
+    doubleClick(*g, cellCenter(*g, 1, 3));
+    auto* box = g->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "YES");
+    EXPECT_EQ(box->itemText(1), "NO");
+    EXPECT_EQ(box->currentText(), "YES");
+    box->setCurrentIndex(1);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->CellText(1, 3), "NO");
+    EXPECT_EQ(rec.log.mid(rec.log.size() - 3),
+              (QStringList{"requested 1,3", "committing 1,3 new=NO cell=YES", "committed 1,3 cell=NO"}));
+}
+
+TEST(IGridWidget, NotEditableDoubleClickPicksTheRow)
+{
+    auto g = shownGrid(3, 2, true);
+    g->setEditable(false);
+    Recorder rec(*g);
+    doubleClick(*g, cellCenter(*g, 2, 1));
+    EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(rec.log.contains("rowpick"));
+    EXPECT_FALSE(rec.log.contains("requested 2,1"));
+    EXPECT_EQ(g->CurRow(), 2);
+}
+
+TEST(IGridWidget, CommittedHandlerMayRefillTheGrid)
+{
+    auto g = shownGrid(3, 2);
+    QObject::connect(g.get(), &IGrid::CellEditCommitted, [&g](int, int) {
+        g->Clear();
+        g->setRowCount(1);
+        g->setCellValue(1, 1, "refilled");
+    });
+    doubleClick(*g, cellCenter(*g, 2, 2));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("v");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->RowCount(), 1);
+    EXPECT_EQ(g->CellText(1, 1), "refilled");
+    EXPECT_EQ(g->CurRow(), 0);
+}
+
+TEST(IGridWidget, HeaderClickSortsWhenSwitchedOn)
+{
+    auto g = shownGrid(3, 2);
+    g->setColTypeFlag(1, 1);
+    g->setCellValue(1, 1, "10");
+    g->setCellValue(2, 1, "9");
+    g->setCellValue(3, 1, "100");
+    const QPoint header(g->horizontalHeader()->sectionViewportPosition(0) + 10, 5);
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(g->CellText(1, 1), "10"); // off by default
+    g->setHeaderSort(true);
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+    EXPECT_EQ(g->CellText(1, 1), "9");
+    EXPECT_EQ(g->CellText(3, 1), "100");
+}
