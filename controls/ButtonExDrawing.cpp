@@ -113,7 +113,7 @@ void ButtonEx::DrawSkin(int s, bool focus)
     resizeToSkin(img);
     surface_.fill(Qt::transparent);
     QPainter(&surface_).drawImage(0, 0, img);
-    setMask(QBitmap::fromImage(img.createMaskFromColor(mask_key(img, s_.TransparentColor), Qt::MaskOutColor)));
+    setMask(QBitmap::fromImage(img.createMaskFromColor(mask_key(img, s_.TransparentColor), Qt::MaskInColor)));
 }
 
 // The control takes the skin's size, computed as the original did (about 0.2 % larger).

@@ -194,6 +194,7 @@ void ButtonEx::dragEnterEvent(QDragEnterEvent* e)
     const QPoint p = e->position().toPoint();
     emit OLEDragOver(e->mimeData(), int(e->dropAction()), vb_buttons(e->buttons()),
                      vb_shift(e->modifiers()), p.x(), p.y(), 0);
+    e->acceptProposedAction(); // so that the moves, the leave and the drop are reported too
     RedrawState(Over);
 }
 
