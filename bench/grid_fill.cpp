@@ -107,6 +107,26 @@ int main(int argc, char** argv)
                 grid->MemoryBytes() / 1048576.0, grid->MemoryBytes() / double((long long)rows * cols));
     std::printf("  check: row %d col 2 = %s, col 4 = %s, RowCount %d\n", rows, qPrintable(grid->CellText(rows, 2)),
                 qPrintable(grid->CellText(rows, 4)), grid->RowCount());
+
+    // the list filter removes rows one at a time (Part 3.105): 10,000 removals from the full grid
+    part.start();
+    grid->setCurCell(rows / 2, 1);
+    for (int i = 0; i < 10000 && grid->RowCount() > 1; ++i)
+        grid->RemoveRow(grid->RowCount() / 2);
+    std::printf("  10,000 RemoveRow from the middle: %.1f ms (%.1f us each)\n", part.nsecsElapsed() / 1e6,
+                part.nsecsElapsed() / 1e3 / 10000);
+    {
+        QVector<int> every3rd;
+        for (int r = 1; r <= grid->RowCount(); r += 3)
+            every3rd.push_back(r);
+        part.start();
+        grid->RemoveRows(every3rd);
+        std::printf("  RemoveRows of every third row (%lld rows) in one call: %.1f ms\n", (long long)every3rd.size(),
+                    part.nsecsElapsed() / 1e6);
+    }
+    part.start();
+    grid->Clear();
+    std::printf("  Clear: %.1f ms\n", part.nsecsElapsed() / 1e6);
     delete grid;
     return 0;
 }

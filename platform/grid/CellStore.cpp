@@ -29,33 +29,36 @@ inline void putPayload(Cell& c, T v)
 
 } // namespace
 
-double leadingNumber(QStringView text, bool* ok, bool* whole)
+namespace {
+
+template <typename Ch>
+double scanNumber(const Ch* text, qsizetype n, bool* ok, bool* whole)
 {
-    const qsizetype n = text.size();
+    auto at = [&](qsizetype i) { return static_cast<char16_t>(text[i]); };
     qsizetype i = 0;
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     const qsizetype start = i;
     char buf[64];
     int len = 0;
-    auto put = [&](QChar ch) {
+    auto put = [&](char16_t ch) {
         if (len < static_cast<int>(sizeof(buf)) - 1)
-            buf[len++] = static_cast<char>(ch.unicode());
+            buf[len++] = static_cast<char>(ch);
     };
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            put(text[i]);
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        if (at(i) == u'-')
+            put(u'-');
         ++i;
     }
     qsizetype digits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        put(text[i++]);
+    while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+        put(at(i++));
         ++digits;
     }
-    if (i < n && text[i] == u'.') {
-        put(text[i++]);
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            put(text[i++]);
+    if (i < n && at(i) == u'.') {
+        put(at(i++));
+        while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+            put(at(i++));
             ++digits;
         }
     }
@@ -65,17 +68,17 @@ double leadingNumber(QStringView text, bool* ok, bool* whole)
         return 0.0;
     }
     // exponent only when complete (1e5, 1E-3); "1e" reads as 1
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         qsizetype j = i + 1;
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+        if (j < n && (at(j) == u'+' || at(j) == u'-'))
             ++j;
-        if (j < n && text[j] >= u'0' && text[j] <= u'9') {
+        if (j < n && at(j) >= u'0' && at(j) <= u'9') {
             put(u'e');
-            if (text[i + 1] == u'-')
+            if (at(i + 1) == u'-')
                 put(u'-');
             i = j;
-            while (i < n && text[i] >= u'0' && text[i] <= u'9')
-                put(text[i++]);
+            while (i < n && at(i) >= u'0' && at(i) <= u'9')
+                put(at(i++));
         }
     }
     double v = 0.0;
@@ -85,11 +88,23 @@ double leadingNumber(QStringView text, bool* ok, bool* whole)
     if (ok) *ok = true;
     if (whole) {
         qsizetype k = i;
-        while (k < n && (text[k] == u' ' || text[k] == u'\t'))
+        while (k < n && (at(k) == u' ' || at(k) == u'\t'))
             ++k;
         *whole = (k == n) && start < n;
     }
     return v;
+}
+
+inline double inlineNumber(const Cell& cell, bool* ok = nullptr, bool* whole = nullptr)
+{
+    return scanNumber(reinterpret_cast<const unsigned char*>(cell.b + 3), cell.b[2], ok, whole);
+}
+
+} // namespace
+
+double leadingNumber(QStringView text, bool* ok, bool* whole)
+{
+    return scanNumber(text.utf16(), text.size(), ok, whole);
 }
 
 CellStore::~CellStore() { clear(); }
@@ -148,6 +163,22 @@ void CellStore::removeRows(int at, int count)
     rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
 }
 
+void CellStore::removeRowsWhere(const std::vector<char>& remove)
+{
+    size_t out = 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        if (r < remove.size() && remove[r]) {
+            Cell* row = rows_[r];
+            for (int c = 0; c < cols_; ++c)
+                release(row[c]);
+            delete[] row;
+        } else {
+            rows_[out++] = rows_[r];
+        }
+    }
+    rows_.resize(out);
+}
+
 void CellStore::clear()
 {
     for (Cell* row : rows_)
@@ -193,8 +224,7 @@ double CellStore::number(int r, int c) const
     case Kind::Empty: return 0.0;
     case Kind::Int: return static_cast<double>(payload<qint64>(cell));
     case Kind::Double: return payload<double>(cell);
-    case Kind::Inline:
-        return leadingNumber(QString::fromLatin1(reinterpret_cast<const char*>(cell.b + 3), cell.b[2]));
+    case Kind::Inline: return inlineNumber(cell);
     case Kind::Pooled: return leadingNumber(pool_[payload<uint32_t>(cell)]);
     }
     return 0.0;
@@ -211,7 +241,8 @@ bool CellStore::numericValue(int r, int c, bool numericCol, double* out) const
         if (!numericCol)
             return false;
         bool ok = false, whole = false;
-        double v = leadingNumber(text(r, c), &ok, &whole);
+        const double v = cell.kind() == Kind::Inline ? inlineNumber(cell, &ok, &whole)
+                                                     : leadingNumber(pool_[payload<uint32_t>(cell)], &ok, &whole);
         if (ok && whole) {
             *out = v;
             return true;
@@ -293,7 +324,7 @@ void CellStore::setValue(int r, int c, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::QString: setText(r, c, v.toString()); return;
+    case QMetaType::QString: setText(r, c, *static_cast<const QString*>(v.constData())); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:

@@ -47,6 +47,7 @@ public:
     void setCols(int n);                 // widens or narrows every row
     void insertRows(int at, int count);  // empty rows at 0-based position
     void removeRows(int at, int count);
+    void removeRowsWhere(const std::vector<char>& remove); // remove[r] != 0: row r goes
     void clear();
 
     // 0-based; the caller checks bounds

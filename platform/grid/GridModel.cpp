@@ -97,6 +97,13 @@ void GridModel::clearRows()
     endResetModel();
 }
 
+void GridModel::removeRowsWhere(const std::vector<char>& remove)
+{
+    beginResetModel();
+    store.removeRowsWhere(remove);
+    endResetModel();
+}
+
 void GridModel::cellChanged(int r, int c)
 {
     if (notify_) {

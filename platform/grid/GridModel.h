@@ -43,6 +43,7 @@ public:
     void insertEmptyRows(int at, int count);
     void removeRowsAt(int at, int count);
     void clearRows();
+    void removeRowsWhere(const std::vector<char>& remove); // one model reset
     void cellChanged(int r, int c);      // notifies the view unless redraw is off
     void setNotify(bool on);             // off during a bulk fill; on again refreshes everything
     void sortRows(const std::vector<int>& newOrder);

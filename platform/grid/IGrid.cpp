@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -298,6 +299,69 @@ void IGrid::RemoveRow(int row)
         return;
     dropCurrentIfRemoved(row, row);
     model_->removeRowsAt(row - 1, 1);
+}
+
+void IGrid::RemoveRows(const QVector<int>& rows)
+{
+    const int n = RowCount();
+    std::vector<char> remove(n, 0);
+    int count = 0;
+    for (int r : rows)
+        if (r >= 1 && r <= n && !remove[r - 1]) {
+            remove[r - 1] = 1;
+            ++count;
+        }
+    if (count == 0)
+        return;
+    if (count <= 4) { // few: the ordinary path keeps the scroll position
+        for (int r = n; r >= 1; --r)
+            if (remove[r - 1])
+                RemoveRow(r);
+        return;
+    }
+    // new position (0-based) of each kept row
+    std::vector<int> newRow(n, -1);
+    for (int r = 0, next = 0; r < n; ++r)
+        if (!remove[r])
+            newRow[r] = next++;
+    const QModelIndex cur = currentIndex();
+    const int curRow = cur.isValid() ? newRow[cur.row()] : -1;
+    const int curCol = cur.isValid() ? cur.column() : -1;
+    struct Box { int top, bottom, left, right; }; // plain numbers: the selection's indexes die in the reset
+    std::vector<Box> before;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        before.push_back({range.top(), range.bottom(), range.left(), range.right()});
+    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
+
+    model_->removeRowsWhere(remove);
+
+    QItemSelection after;
+    for (const Box& range : before) {
+        int runStart = -1, runEnd = -1;
+        auto flush = [&] {
+            if (runStart >= 0)
+                after.select(model_->index(runStart, range.left), model_->index(runEnd, range.right));
+            runStart = runEnd = -1;
+        };
+        for (int r = range.top; r <= range.bottom; ++r) {
+            const int nr = newRow[r];
+            if (nr < 0) {
+                flush();
+            } else if (runStart >= 0 && nr == runEnd + 1) {
+                runEnd = nr;
+            } else {
+                flush();
+                runStart = runEnd = nr;
+            }
+        }
+        flush();
+    }
+    if (curRow >= 0)
+        selectionModel()->setCurrentIndex(model_->index(curRow, curCol), QItemSelectionModel::NoUpdate);
+    if (!after.isEmpty())
+        selectionModel()->select(after, QItemSelectionModel::Select);
+    if (verticalScrollBar())
+        verticalScrollBar()->setValue(scroll);
 }
 
 void IGrid::Clear()

@@ -92,6 +92,11 @@ public:
     void setRowCount(int n);           // existing rows unchanged, added rows empty; 0 empties the grid
     int AddRow(int pos = 0);           // 0: append; p (1..RowCount+1): insert as row p. Returns the row
     void RemoveRow(int row);           // rows below move up; ignored when out of range
+    // Removes many rows at once (any order, repeats and out-of-range rows ignored); the same result as
+    // RemoveRow on each from the last to the first, including the current row (0 when it goes) and the
+    // selection, but one view update: use it when removing hundreds of rows of a large grid (a single
+    // RemoveRow costs time in proportion to the row count in Qt's header view).
+    void RemoveRows(const QVector<int>& rows);
     void Clear();                      // removes every row; columns and lists stay
     int RowHeight() const;             // pixels, every row
     void setRowHeight(int pixels);

@@ -2,6 +2,7 @@
 #include "IGrid.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -584,4 +585,42 @@ TEST(IGrid, MemoryIsCompact)
             g.setCellValue(r, c, QString::number(r * c));
     // 16 bytes a cell plus the row table
     EXPECT_LT(g.MemoryBytes(), 1000 * 80 * 16 + 64 * 1024);
+}
+
+TEST(IGrid, RemoveRowsInOneGoMatchesRemovingOneByOne)
+{
+    for (bool rowMode : {false, true}) {
+        IGrid a, b;
+        for (IGrid* g : {&a, &b}) {
+            g->setRowMode(rowMode);
+            g->setMultiSelect(true);
+            fill(*g, 30, 3);
+            g->setCellSelected(2, 1, true);
+            g->setCellSelected(6, 2, true);
+            g->setCellSelected(7, 2, true);
+            g->setCellSelected(8, 2, true);
+            g->setCellSelected(20, 3, true);
+            g->setCurCell(12, 3);
+        }
+        const QVector<int> gone{3, 7, 5, 9, 11, 10, 25, 7, 0, 99};
+        b.RemoveRows(gone);
+        QVector<int> sorted = gone;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+            a.RemoveRow(*it);
+        ASSERT_EQ(a.RowCount(), 23);
+        ASSERT_EQ(b.RowCount(), 23);
+        for (int r = 1; r <= 23; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                EXPECT_EQ(a.CellText(r, c), b.CellText(r, c));
+                EXPECT_EQ(a.CellSelected(r, c), b.CellSelected(r, c)) << r << "," << c;
+            }
+        EXPECT_EQ(a.CurRow(), b.CurRow());
+        EXPECT_EQ(b.CurRow(), 6); // 12 less the six rows removed above it
+        EXPECT_EQ(b.CurCol(), 3);
+
+        b.RemoveRows({b.CurRow(), 1, 2, 3, 4, 5});
+        EXPECT_EQ(b.CurRow(), 0);
+    }
 }
