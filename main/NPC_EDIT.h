@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 
 class ButtonEx;
 class QAction;
@@ -102,10 +104,43 @@ public:
     //      NPC_EDIT_tips.cpp) ====
     void search_Click();
     void find_all_npcs_in_zone();
-    void fill_npc_grid_row(int row);
-    void decode_columns_for_help();
+    void fill_npc_grid_row(int row);  // from the current record of Module1::db_rs
+    void decode_columns_for_help(int row, int col);
     void help_Click();
     // search-section: further members below this line
+    void NPCGRID_CellEditRequested(int row, int col);
+    void NPCGRID_CellEditCommitting(int row, int col, qv::GridEdit& edit);
+    void NPCGRID_CellEditCommitted(int row, int col);
+    void NPCGRID_CellMouseEvent(int button, int row, int col);
+    void NPCGRID_GridKeyEvent();
+    void ButtonEx1_Click();
+    void class_listx_Click();
+
+private:
+    void run_search();
+    void show_search_result();
+    void list_zone_npcs();
+    void fill_rows_by_id();
+    void show_npc_count();
+    void empty_loot_panel();
+    void report_db_failure(const QString& message);
+    void show_column_button(int col);
+    bool write_tip(int row, int col);
+    QString spell_list_name(const QString& id);
+    void show_column_aids(int col);
+    void show_race_picture(int row);
+    void show_reference_list(const QString& text);
+    // Pushes into windows that later issues bring.
+    void push_search_reset_to_copier();
+    void push_selection_to_copier(const QString& npc_id);
+    void push_selection_to_spawn_editor(const QString& npc_id, const QString& zone);
+    void open_spell_list_overview();
+    void open_stat_adjuster();
+    void open_name_generator();
+    void open_merchant_editor();
+    void open_race_picture_browser();
+
+public:
 
     // ==== loot panel (NPC_EDIT_loot*.cpp) ====
     void load_loottable_grids();
@@ -115,12 +150,58 @@ public:
     void Create_New_Loottable_id_Click();
     void save_loot();
     // loot-section: further members below this line
+    void load_lootdrop_items(qint32& lootdrop_id);
+    void lootid_CellMouseEvent(int button, int row, int col);
+    void lootstuff_CellEditCommitted(int row, int col);
+    void lootstuff_CellEditRequested(int row, int col);
+    void lootstuff_CellMouseEvent(int button, int row, int col);
+    void lootstuff_GridKeyEvent();
+    void lootid_minus_Click();
+    void lootstuff_add_Click();
+    void lootstuff_minus_Click();
+    void mass_add_lootz_Click();
+    void Loottable_name_tag_Click();
+    void loot_in_zone_Click();
+    void repair_loottablesx_Click();
+    // The NPC whose loot the panel shows (the current NPCGRID row when the panel was loaded); 0 = none.
+    qint32 loot_npc_id = 0;
+
+private:
+    bool make_new_lootdrop();
+    void fill_lootstuff(qint32 lootdrop_id);
+    void select_loot_item_row(int row);
+    // Openers of windows that are not part of the program yet.
+    void show_item_finder();
+    void show_item_stats(qint32 item_id);
+    void show_all_loot_in_zone();
+    void show_mass_add_loot();
+
+public:
 
     // ==== NPC operations, zone wipe, menus (NPC_EDIT_operations.cpp, NPC_EDIT_menus.cpp) ====
-    void make_merchant_from_request();
+    qint32 make_merchant_from_request(qint32& npc_id);
     void zone_text_DblClick();
     void npc_txt_DblClick();
     // menu-section: further members below this line
+    void LiteBtnCtrl2_Click();
+    void merchant_createx_Click();
+    void KOS_Faction_Click();
+    void prop_sel_fieldx_Click();
+    void LastUsedGRID_Click();
+    void zone_wipe_Click();
+    void youtube_vid_link_Click();
+
+    // Hooks filled in by the tool windows that take part (empty: nothing to do).
+    std::function<void()> reset_copier_source;  // Copy_NPC: src_id "0000", help ">"
+    std::function<void()> show_zone_picker;     // Zone_Search, modeless
+    // Hands a web address to the desktop's browser; tests replace it.
+    std::function<void(const QUrl&)> open_url;
+    // Address of the help video (build setting QV_HELP_VIDEO_URL).
+    QString help_video_address;
+
+private:
+    void delete_selected_npc();
+    void wire_menu_actions();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

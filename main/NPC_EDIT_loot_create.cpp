@@ -1,0 +1,122 @@
+#include "NPC_EDIT.h"
+
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Window.h"
+#include "loot_cells.h"
+#include "loot_db.h"
+
+using Module1::current_loottable_id;
+using Module1::db_conn;
+
+namespace {
+
+const QString kSelectNpcFirst = QStringLiteral("Select an NPC first!");
+
+// Links lootdrop d into the loot table and gives it its first item and its name, all or nothing:
+// on a failure the rows already added are taken back (a rollback alone does not on MyISAM tables).
+void add_lootdrop_rows(qint32 loottable_id, qint32 d, const QVariant& item_id)
+{
+    data::Connection& c = *db_conn;
+    int added = 0;
+    c.BeginTrans();
+    try {
+        c.Execute(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, multiplier, probability, "
+                                 "droplimit, mindrop) VALUES (?, ?, 1, 100, 1, 0)"),
+                  {loottable_id, d});
+        ++added;
+        c.Execute(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, item_charges, equip_item, "
+                                 "chance, npc_min_level, npc_max_level, multiplier) VALUES (?, ?, 1, 1, 100, 0, 127, 1)"),
+                  {d, item_id});
+        ++added;
+        c.Execute(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES (?, ?)"),
+                  {d, QStringLiteral("custom_entry_%1").arg(loottable_id)});
+        c.CommitTrans();
+    } catch (const data::DbError&) {
+        c.RollbackTrans();
+        try {
+            if (added >= 2)
+                c.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id=? AND item_id=?"), {d, item_id});
+            if (added >= 1)
+                c.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE loottable_id=? AND lootdrop_id=?"),
+                          {loottable_id, d});
+        } catch (const data::DbError&) {
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+void NPC_EDIT::NEW_LOOTDROP_ID_MAKE() { make_new_lootdrop(); }
+
+void NPC_EDIT::Create_New_Loot_id_Click() { NEW_LOOTDROP_ID_MAKE(); }
+
+bool NPC_EDIT::make_new_lootdrop()
+{
+    if (NPCGRID->CurRow() == 0 || current_loottable_id == 0) {
+        ui::msg_box(kSelectNpcFirst);
+        return false;
+    }
+    if (!loot::open_shared(false))
+        return false;
+    ui::HourglassGuard hourglass;
+    repaint();
+    qint32 d = 0;
+    try {
+        d = Module1::find_free_id(QStringLiteral("SELECT id FROM lootdrop WHERE id="));
+        const QVariant dagger = loot::scalar(QStringLiteral("SELECT id FROM items WHERE name='rusty dagger'"));
+        if (dagger.isNull()) {
+            ui::msg_box(QStringLiteral("No item is named \"rusty dagger\": a new lootdrop starts with that item, so "
+                                       "no lootdrop was made."));
+            return false;
+        }
+        add_lootdrop_rows(current_loottable_id, d, dagger);
+    } catch (const data::DbError& e) {
+        ui::msg_box(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
+        return false;
+    }
+    load_loottable_grids();
+    Module1::current_lootdrop_id = d;
+    load_lootdrop_items(Module1::current_lootdrop_id);
+    repaint();
+    return true;
+}
+
+void NPC_EDIT::Create_New_Loottable_id_Click()
+{
+    const int row = NPCGRID->CurRow();
+    if (row == 0) {
+        ui::msg_box(kSelectNpcFirst);
+        return;
+    }
+    if (!loot::open_shared(true))
+        return;
+    ui::HourglassGuard hourglass;
+    repaint();
+    try {
+        const qint32 id = Module1::find_free_id(QStringLiteral("SELECT id FROM loottable WHERE id="));
+        const QString tag = Module1::loottable_name_tag;
+        const QString name = tag.isEmpty() ? QStringLiteral("%1_%2").arg(zone_text->text()).arg(id) : tag;
+        db_conn->Execute(QStringLiteral("INSERT INTO loottable (id, name, mincash, maxcash, avgcoin) "
+                                        "VALUES (?, ?, 1, 1000, 0)"),
+                         {id, name});
+        current_loottable_id = id;
+        mincash->setText(QStringLiteral("1"));
+        maxcash->setText(QStringLiteral("1000"));
+    } catch (const data::DbError& e) {
+        ui::msg_box(QStringLiteral("The new loottable could not be made.\n%1").arg(e.message()));
+        return;
+    }
+    NPCGRID->setCellValue(row, 15, current_loottable_id);
+    if (!make_new_lootdrop())
+        return;
+    const qint32 npc_id = loot::cell_int(*NPCGRID, NPCGRID->CurRow(), 1);
+    try {
+        if (loot::open_shared(false))
+            db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"),
+                             {current_loottable_id, npc_id});
+    } catch (const data::DbError& e) {
+        ui::msg_box(QStringLiteral("The NPC could not be linked to the new loottable.\n%1").arg(e.message()));
+    }
+}

@@ -1,0 +1,75 @@
+#include "loot_fixture.h"
+
+class LootRepair : public LootFixture {
+protected:
+    void list_npcs(const QList<QVariantList>& npcs)  // id, loottable_id cell
+    {
+        w->NPCGRID->setRowCount(npcs.size());
+        for (int r = 1; r <= npcs.size(); ++r) {
+            w->NPCGRID->setCellValue(r, 1, npcs[r - 1][0]);
+            w->NPCGRID->setCellValue(r, 15, npcs[r - 1][1]);
+        }
+    }
+    void repair() { w->repair_loottablesx->trigger(); }
+};
+
+TEST_F(LootRepair, CancelChangesNothing)
+{
+    list_npcs({{502, 0}});
+    ui::script::answer(ui::Answer::Cancel);
+    repair();
+    EXPECT_EQ(shown(), QStringList{"This procedure will repair missing loottables in CURRENT ZONE."});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
+    EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "0");
+}
+
+TEST_F(LootRepair, GivesEachNpcWithoutLoottableItsOwnTable)
+{
+    testdb::exec("INSERT INTO npc_types (id, name, loottable_id) VALUES (507, 'a_rat', 0)");
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (900, 'top')");
+    testdb::exec("INSERT INTO loottable (id, name) VALUES (300, 'top')");
+    list_npcs({{502, 0}, {501, 40}, {507, QString()}});
+    w->npc_txt->setText("a_");
+    w->zone_text->setText("ALL");
+    repair();
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(rows("SELECT * FROM lootdrop WHERE id=901"),
+              (QList<QStringList>{{"901", "fixed_by_BRASKET", "0", "0", "<NULL>", "<NULL>"}}));
+    const auto entries = rows("SELECT item_id, item_charges, equip_item, chance, multiplier FROM lootdrop_entries "
+                              "WHERE lootdrop_id=901");
+    ASSERT_GE(entries.size(), 1);
+    ASSERT_LE(entries.size(), 4);
+    for (const QStringList& e : entries) {
+        EXPECT_TRUE(QStringList({"1001", "1002", "1003", "2500"}).contains(e[0])) << e[0].toStdString();
+        EXPECT_EQ(e.mid(1), (QStringList{"1", "1", "25", "1"}));
+    }
+    EXPECT_EQ(rows("SELECT id, name, mincash, maxcash, avgcoin, done, content_flags FROM loottable WHERE id > 300 "
+                   "ORDER BY id"),
+              (QList<QStringList>{{"301", "fixed_by_BRASKET", "100", "1000", "0", "1", "<NULL>"},
+                                  {"302", "fixed_by_BRASKET", "100", "1000", "0", "1", "<NULL>"}}));
+    EXPECT_EQ(rows("SELECT * FROM loottable_entries WHERE lootdrop_id=901 ORDER BY loottable_id"),
+              (QList<QStringList>{{"301", "901", "1", "1", "1", "100"}, {"302", "901", "1", "1", "1", "100"}}));
+    EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"501", "40"}, {"502", "301"}, {"507", "302"}}));
+}
+
+TEST_F(LootRepair, WithNothingToRepairOnlyTheLootdropIsMade)
+{
+    list_npcs({{501, 40}});
+    repair();
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(testdb::scalar("SELECT name FROM lootdrop WHERE id=12"), "fixed_by_BRASKET");
+    EXPECT_GE(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=12").toInt(), 1);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM loottable"), "1");
+}
+
+TEST_F(LootRepair, WithoutCandidateItemsNothingIsWritten)
+{
+    testdb::exec("DELETE FROM items WHERE Name LIKE 'cloth%' OR Name LIKE 'rusty%'");
+    list_npcs({{502, 0}});
+    repair();
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
+    EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "0");
+}

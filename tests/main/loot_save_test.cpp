@@ -1,0 +1,183 @@
+#include "loot_fixture.h"
+
+#include "Connection.h"
+
+using Module1::current_lootdrop_id;
+
+class LootSave : public LootFixture {
+protected:
+    void save() { emit w->LiteBtnCtrl3->Click(); }
+    static QList<QStringList> items_of_10()
+    {
+        return rows("SELECT item_id, item_charges, equip_item, chance, disabled_chance, npc_min_level, npc_max_level, "
+                    "multiplier FROM lootdrop_entries WHERE lootdrop_id=10 ORDER BY item_id");
+    }
+    static QList<QStringList> loot_state()
+    {
+        QList<QStringList> all = items_of_10();
+        all << rows("SELECT * FROM loottable_entries ORDER BY lootdrop_id") << rows("SELECT * FROM loottable")
+            << rows("SELECT id, loottable_id FROM npc_types ORDER BY id");
+        return all;
+    }
+};
+
+TEST_F(LootSave, WritesTheGridsKeepingColumnsTheyDoNotShow)
+{
+    select_npc(1);
+    w->lootstuff->setCellValue(1, 4, 45);          // chance of 1002
+    w->lootstuff->setCellValue(2, 3, "yes");       // not exactly YES: stored as 0
+    w->lootstuff->RemoveRow(3);                    // 9999 goes away
+    w->lootstuff->setRowCount(3);
+    const QVariant added[] = {1004, "short sword", "YES", 7, 3, 1, 50, 2};
+    for (int c = 1; c <= 8; ++c)
+        w->lootstuff->setCellValue(3, c, added[c - 1]);
+    w->lootid->setCellValue(2, 5, "75");
+    w->mincash->setText("12abc");
+    w->maxcash->setText("abc");
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(items_of_10(), (QList<QStringList>{{"1002", "1", "1", "45", "5", "0", "127", "1"},
+                                                 {"1003", "2", "0", "12.5", "0", "10", "20", "1"},
+                                                 {"1004", "3", "1", "7", "0", "1", "50", "2"}}));
+    EXPECT_EQ(rows("SELECT * FROM loottable_entries ORDER BY lootdrop_id"),
+              (QList<QStringList>{{"40", "10", "2", "3", "1", "50"}, {"40", "11", "1", "1", "0", "75"}}));
+    EXPECT_EQ(rows("SELECT name, mincash, maxcash, avgcoin FROM loottable WHERE id=40"),
+              (QList<QStringList>{{"a_skeleton", "12", "0", "7"}}));
+    EXPECT_EQ(current_lootdrop_id, 10);
+}
+
+TEST_F(LootSave, NamesTheLoottableWithTheTag)
+{
+    const struct {
+        const char* tag;
+        const char* npc;
+        const char* name;
+    } cases[] = {{"", "a_skeleton", "a_skeleton"}, {"raid", "a_skeleton", "raid_a_skeleton"}, {"raid", "", "raid_"}};
+    for (const auto& c : cases) {
+        select_npc(1);
+        Module1::loottable_name_tag = c.tag;
+        w->curr_NPC->setText(c.npc);
+        save();
+        EXPECT_EQ(testdb::scalar("SELECT name FROM loottable WHERE id=40"), c.name);
+    }
+}
+
+TEST_F(LootSave, AddsAMissingLoottableRowAndLinksTheShownNpc)
+{
+    testdb::exec("DELETE FROM loottable");
+    testdb::exec("UPDATE npc_types SET loottable_id=0");
+    select_npc(1);
+    w->NPCGRID->setCurRow(2);  // moved without selecting
+    save();
+    EXPECT_EQ(rows("SELECT id, name, mincash, maxcash FROM loottable"), (QList<QStringList>{{"40", "a_skeleton", "0", "0"}}));
+    EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"), (QList<QStringList>{{"501", "40"}, {"502", "0"}}));
+}
+
+TEST_F(LootSave, SendsTheSameFewStatementsWhateverTheRowCount)
+{
+    select_npc(1);
+    w->lootstuff->setRowCount(200);
+    for (int r = 4; r <= 200; ++r)
+        for (int c = 1; c <= 8; ++c)
+            w->lootstuff->setCellValue(r, c, c == 1 ? QVariant(5000 + r) : c == 3 ? QVariant("NO") : QVariant(1));
+    const long long before = data::statements_sent();
+    save();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_LE(data::statements_sent() - before, 8);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=10"), "200");
+}
+
+TEST_F(LootSave, EmptyItemGridWritesNothing)
+{
+    select_npc(1);
+    w->lootstuff->Clear();
+    w->mincash->setText("999");
+    const auto before = loot_state();
+    save();
+    EXPECT_EQ(loot_state(), before);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(LootSave, WithoutACurrentLootdropNothingGoesUnderIdZero)
+{
+    select_npc(1);
+    current_lootdrop_id = 0;
+    save();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Choose a lootdrop"));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=0"), "0");
+}
+
+// A bad value stops the save before anything is deleted, on MyISAM tables as on InnoDB ones.
+TEST_F(LootSave, BadCellsStopTheSaveNamingRowAndColumn)
+{
+    const QStringList tables{"lootdrop_entries", "loottable_entries", "loottable"};
+    const struct {
+        bool items;
+        int row, col;
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {true, 2, 4, "", "Row 2 of the item list: \"%Chance\" must hold a number"},
+        {true, 1, 5, "12abc", "Row 1 of the item list: \"Charges\" must hold a number"},
+        {true, 3, 8, "300", "Row 3 of the item list: \"Multiplier\" must be a number from 0 to 255"},
+        {true, 2, 6, "-1", "Row 2 of the item list: \"MinLVL\" must be a number from 0 to 65535"},
+        {true, 2, 1, "1002", "Rows 1 and 2 of the item list hold the same item id 1002"},
+        {false, 2, 1, "x", "Row 2 of the lootdrop list: \"Lootdrop_id\" must hold a number"},
+        {false, 1, 3, "256", "Row 1 of the lootdrop list: \"MinDrop\" must be a number from 0 to 255"},
+        {false, 2, 1, "10", "Rows 1 and 2 of the lootdrop list hold the same lootdrop id 10"},
+    };
+    for (const char* engine : {"MyISAM", "InnoDB"}) {
+        set_engine(tables, engine);
+        for (const auto& c : cases) {
+            shown().clear();
+            select_npc(1);
+            w->help->setText("TIP");
+            (c.items ? w->lootstuff : w->lootid)->setCellValue(c.row, c.col, QString(c.text));
+            const auto before = loot_state();
+            save();
+            ASSERT_EQ(shown().size(), 1) << engine << c.expect;
+            EXPECT_TRUE(shown()[0].startsWith(c.expect)) << shown()[0].toStdString();
+            EXPECT_EQ(loot_state(), before) << c.expect;
+            EXPECT_EQ(w->help->text(), "TIP");
+        }
+    }
+    set_engine(tables, "InnoDB");
+}
+
+TEST_F(LootSave, NegativeCashIsRefused)
+{
+    select_npc(1);
+    w->maxcash->setText("-5");
+    const auto before = loot_state();
+    save();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("\"Max Cash\" must be from 0"));
+    EXPECT_EQ(loot_state(), before);
+}
+
+// The last statement (the NPC link) is refused by the server: a failure, never the success caption.
+TEST_F(LootSave, StatementRefusedHalfWay)
+{
+    testdb::exec("CREATE TRIGGER refuse_link BEFORE UPDATE ON npc_types FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'link refused'");
+    const QStringList tables{"lootdrop_entries", "loottable_entries", "loottable"};
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        set_engine(tables, engine);
+        shown().clear();
+        select_npc(1);
+        w->lootstuff->RemoveRow(1);
+        w->curr_NPC->setText("renamed");
+        const auto before = loot_state();
+        save();
+        ASSERT_EQ(shown().size(), 1) << engine;
+        EXPECT_TRUE(shown()[0].contains("link refused")) << engine;
+        EXPECT_NE(w->help->text(), "Loots Updated Successfully!") << engine;
+        if (QString(engine) == "InnoDB") {
+            EXPECT_EQ(loot_state(), before);
+        }
+    }
+    set_engine(tables, "InnoDB");
+    testdb::exec("DROP TRIGGER refuse_link");
+}
