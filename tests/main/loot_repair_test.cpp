@@ -1,5 +1,7 @@
 #include "loot_fixture.h"
 
+#include <QMap>
+
 class LootRepair : public LootFixture {
 protected:
     void list_npcs(const QList<QVariantList>& npcs)  // id, loottable_id cell
@@ -52,6 +54,11 @@ TEST_F(LootRepair, GivesEachNpcWithoutLoottableItsOwnTable)
               (QList<QStringList>{{"301", "901", "1", "1", "1", "100"}, {"302", "901", "1", "1", "1", "100"}}));
     EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
               (QList<QStringList>{{"501", "40"}, {"502", "301"}, {"507", "302"}}));
+    // The search ran again: the grid shows the new links.
+    QMap<QString, QString> listed;
+    for (int r = 1; r <= w->NPCGRID->RowCount(); ++r)
+        listed[w->NPCGRID->CellText(r, 1)] = w->NPCGRID->CellText(r, 15);
+    EXPECT_EQ(listed, (QMap<QString, QString>{{"501", "40"}, {"502", "301"}, {"507", "302"}}));
 }
 
 TEST_F(LootRepair, WithNothingToRepairOnlyTheLootdropIsMade)
