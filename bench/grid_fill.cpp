@@ -1,4 +1,4 @@
-// grid_fill: fills an IGrid as the main window's search fills NPCGRID (Part 1.105) and reports time and memory.
+// grid_fill: fills an IGrid as the main window's search fills NPCGRID and reports time and memory.
 //   100,000 rows x 80 columns: RowCount set, Redraw off, every field written as text (a null as empty),
 //   then columns 4 to 20 of each row turned into numbers, Redraw on.
 // Usage: grid_fill [rows]   (QT_QPA_PLATFORM=offscreen to run without a display)
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     std::printf("  check: row %d col 2 = %s, col 4 = %s, RowCount %d\n", rows, qPrintable(grid->CellText(rows, 2)),
                 qPrintable(grid->CellText(rows, 4)), grid->RowCount());
 
-    // the list filter removes rows one at a time (Part 3.105): 10,000 removals from the full grid
+    // the list filter removes rows one at a time: 10,000 removals from the full grid
     part.start();
     grid->setCurCell(rows / 2, 1);
     for (int i = 0; i < 10000 && grid->RowCount() > 1; ++i)

@@ -1,5 +1,5 @@
 #pragma once
-// IGrid: the grid control of every list on screen (spec Overview "iGrid", Parts 4.101 and 1.104).
+// IGrid: the grid control of every list on screen.
 //
 // Rows and columns count from 1. Row 0 / column 0 mean "none": CurRow() and CurCol() return 0 when
 // there is no current cell; reading a cell outside the grid gives an empty value, writing one is ignored.
