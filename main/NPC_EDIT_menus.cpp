@@ -1,6 +1,15 @@
 #include "NPC_EDIT.h"
 
+#include "ButtonEx.h"
+#include "MessageBox.h"
+#include "WindowOpener.h"
+
+#include <QDesktopServices>
 #include <QMenuBar>
+
+#ifndef QV_HELP_VIDEO_URL
+#define QV_HELP_VIDEO_URL "https://www.youtube.com/results?search_query=eqemu+npc+editor"
+#endif
 
 namespace {
 
@@ -13,7 +22,9 @@ QAction* entry(QMenu* menu, const QString& caption, bool enabled = false)
 
 }  // namespace
 
-// Builds the menu bar. Entries whose windows are not part of the program yet stay switched off.
+// Builds the menu bar. Entries whose windows are not part of the program yet stay switched off;
+// each is switched on by one line in wire_menu_actions, e.g. opener::wire<Merchant_Editor>(merchx, this).
+// "Backup ACCOUNTS" stays switched off for good.
 void NPC_EDIT::setup_menus()
 {
     QMenuBar* bar = menuBar();
@@ -62,7 +73,46 @@ void NPC_EDIT::setup_menus()
     youtube_vid_link = bar->addAction(QStringLiteral("Youtube Video Help"));
     youtube_vid_link->setEnabled(false);
     connect(quitx, &QAction::triggered, this, &NPC_EDIT::quit_program);
+    wire_menu_actions();
 }
 
-void NPC_EDIT::zone_text_DblClick() {}
-void NPC_EDIT::npc_txt_DblClick() {}
+void NPC_EDIT::wire_menu_actions()
+{
+    const std::pair<QAction*, void (NPC_EDIT::*)()> own[] = {
+        {merchant_createx, &NPC_EDIT::merchant_createx_Click}, {KOS_Faction, &NPC_EDIT::KOS_Faction_Click},
+        {prop_sel_fieldx, &NPC_EDIT::prop_sel_fieldx_Click},   {LastUsedGRID, &NPC_EDIT::LastUsedGRID_Click},
+        {zone_wipe, &NPC_EDIT::zone_wipe_Click},               {youtube_vid_link, &NPC_EDIT::youtube_vid_link_Click},
+    };
+    for (const auto& [entry, handler] : own) {
+        entry->setEnabled(true);
+        connect(entry, &QAction::triggered, this, handler);
+    }
+    connect(LiteBtnCtrl2, &ButtonEx::Click, this, &NPC_EDIT::LiteBtnCtrl2_Click);
+    help_video_address = QStringLiteral(QV_HELP_VIDEO_URL);
+    open_url = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+
+// Empties the zone box, then shows the zone picker, which writes its choice back into the box.
+void NPC_EDIT::zone_text_DblClick()
+{
+    zone_text->clear();
+    if (show_zone_picker)
+        show_zone_picker();
+}
+
+void NPC_EDIT::npc_txt_DblClick() { npc_txt->clear(); }
+
+// "Youtube Video Help": hands the help video's address to the desktop's browser and returns at once.
+void NPC_EDIT::youtube_vid_link_Click()
+{
+    const QUrl url(help_video_address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        ui::msg_box(QStringLiteral("The help video address is not an http or https web address: ") +
+                    help_video_address);
+        return;
+    }
+    if (open_url)
+        open_url(url);
+}

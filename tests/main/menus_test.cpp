@@ -1,0 +1,199 @@
+#include "MainWindowFixture.h"
+#include "WindowOpener.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+struct Menus : MainWindowFixture {
+    QList<QAction*> top() const { return w->menuBar()->actions(); }
+};
+
+void double_click(QWidget* box)
+{
+    const QPointF at(5, 5);
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &e);
+}
+
+QStringList captions(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        out << a->text();
+    return out;
+}
+
+TEST_F(Menus, MenuBarHoldsEveryEntryInOrder)
+{
+    EXPECT_EQ(captions(top()), (QStringList{"File", "Tools", "Spell_Lists", "Field Utilities",
+                                            "Grid_SpawnGroup_Tools", "Special", "Youtube Video Help"}));
+    const std::pair<QMenu*, QStringList> menus[] = {
+        {w->filex, {"Quit"}},
+        {w->toolx,
+         {"All Loot Dropped IN ZONE", "Merchant Editor", "Find Zone", "Find Item", "User Tools",
+          "Create New Lootdrop_id", "Create New Loottable_id", "Specify a New Loottable Name (tag)",
+          "Search for NPC's by Level Range", "Backup ACCOUNTS"}},
+        {w->ddx, {"Spell List Editor", "Show NPC Spell Sets"}},
+        {w->fld,
+         {"Add Sub Multiply Divide Field Values", "Propogate/Copy Field", "Randomise Selected Column",
+          "Show Class List", "View Weapon and Shields Pics", "View RACE Pictures", "Special Attacks Editor",
+          "Make NPC a Merchant", "Filter NPC's From List", "Specify starting npcid COPY range",
+          "Custom NPC Making Tool", "Make NPC KOS Faction"}},
+        {w->xtoolx,
+         {"SpawnGroup Editor", "Load Grid Editor", "Find Last Used GRID for this ZONE",
+          "Delete ALL Spawns from this Zone"}},
+        {w->specx,
+         {"Zone/Adventure Tool", "Distrubute Loot and Coin to Selected NPCs", "Distribute LOOTDROP to NPC in zone",
+          "Repair Missing LootTables from ALL NPC's", "Show Item Stats", "NPC tint making tool",
+          "Fix NPC with bad min,max dmg"}},
+    };
+    for (const auto& [menu, entries] : menus)
+        EXPECT_EQ(captions(menu->actions()), entries) << menu->title().toStdString();
+    EXPECT_EQ(top().last(), w->youtube_vid_link);
+    EXPECT_EQ(w->youtube_vid_link->menu(), nullptr);
+}
+
+TEST_F(Menus, EntriesOfThisWindowAreOnAndThoseOfMissingWindowsOff)
+{
+    for (QAction* a : {w->quitx, w->prop_sel_fieldx, w->merchant_createx, w->KOS_Faction, w->LastUsedGRID,
+                       w->zone_wipe, w->youtube_vid_link})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    // Their tool windows are not part of the program yet; "Backup ACCOUNTS" never comes on.
+    for (QAction* a : {w->merchx, w->find_zonex, w->find_itemx, w->tools, w->npc_lvl_rngex, w->Backup_ACCOUNTS,
+                       w->spellx, w->npc_spell_list, w->add_sub_multiply_divide, w->Randomise_Selected_Columnx,
+                       w->view_weaponsx, w->RACE_PICS, w->spec_attcks_view, w->Add_Remove_NPC_From_List,
+                       w->avail_npcids, w->NPC_Editing_Tool, w->spawngroupx, w->gridx, w->adv_tool, w->distribx,
+                       w->Distribute_LOOTDROP, w->itm_stsX, w->tintmex, w->fix_min_max_dmgX})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+// ---- double-clicks ----
+
+TEST_F(Menus, DoubleClickOnZoneBoxEmptiesItBeforeThePickerShows)
+{
+    QStringList box_when_shown;
+    w->show_zone_picker = [&] { box_when_shown << w->zone_text->text(); };
+    w->zone_text->setText("qeynos");
+    double_click(w->zone_text);
+    EXPECT_EQ(w->zone_text->text(), "");
+    EXPECT_EQ(box_when_shown, QStringList{""});
+}
+
+TEST_F(Menus, DoubleClickOnSearchBoxOnlyEmptiesIt)
+{
+    w->zone_text->setText("qeynos");
+    w->npc_txt->setText("orc");
+    double_click(w->npc_txt);
+    EXPECT_EQ(w->npc_txt->text(), "");
+    EXPECT_EQ(w->zone_text->text(), "qeynos");
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+// ---- help video ----
+
+TEST_F(Menus, HelpVideoHandsOnlyWebAddressesToTheBrowser)
+{
+    QList<QUrl> opened;
+    w->open_url = [&](const QUrl& u) { opened << u; };
+    ASSERT_TRUE(w->help_video_address.startsWith("http"));
+    w->youtube_vid_link->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), w->help_video_address);
+    EXPECT_TRUE(shown().isEmpty());
+
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "", "https://"}) {
+        opened.clear();
+        shown().clear();
+        w->help_video_address = bad;
+        w->youtube_vid_link->trigger();
+        EXPECT_TRUE(opened.isEmpty()) << bad;
+        EXPECT_EQ(shown().size(), 1) << bad;
+    }
+}
+
+// ---- the openers, with stand-in tool windows ----
+
+struct Tool : QWidget {
+    static inline int loads = 0;
+    Tool() { ++loads; }
+};
+
+// A dialog that the user closes as soon as it shows.
+struct Dialog : QWidget {
+    static inline int loads = 0;
+    static inline bool was_modal = false;
+    Dialog() { ++loads; }
+    void showEvent(QShowEvent*) override
+    {
+        was_modal = isModal();
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+};
+
+struct SpellEditor : QWidget {
+    static inline QString caption_at_load;
+    SpellEditor()
+    {
+        auto* main = forms::get<NPC_EDIT>();
+        caption_at_load = main->ddx->title();
+        main->ddx->setTitle("Spell_Lists");
+        main->spellx->setText("spell_lists");
+    }
+};
+
+TEST_F(Menus, OpeningTwiceLoadsOnceAndShowsTheSameWindow)
+{
+    Tool::loads = 0;
+    QAction entry("Tool");
+    opener::wire<Tool>(&entry, w);
+    EXPECT_TRUE(entry.isEnabled());
+    entry.trigger();
+    Tool* first = forms::get<Tool>();
+    first->hide();
+    entry.trigger();
+    EXPECT_EQ(forms::get<Tool>(), first);
+    EXPECT_EQ(Tool::loads, 1);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(Menus, ModalOpenerWaitsForTheDialogThenRefreshesTheCount)
+{
+    Dialog::loads = 0;
+    w->NPCGRID->setRowCount(4);
+    w->npcnum->setText("stale");
+    opener::wire_modal<Dialog>(w->npc_lvl_rngex, w,
+                               [this] { w->npcnum->setText(QString::number(w->NPCGRID->RowCount()) + " npc loaded"); });
+    w->npc_lvl_rngex->trigger();
+    EXPECT_TRUE(Dialog::was_modal);
+    EXPECT_FALSE(forms::get<Dialog>()->isVisible());
+    EXPECT_EQ(w->npcnum->text(), "4 npc loaded");
+    w->npc_lvl_rngex->trigger();
+    EXPECT_EQ(Dialog::loads, 1);
+}
+
+TEST_F(Menus, ItemStatsSwitchesFollowOnForGood)
+{
+    Module1::item_stats_follow = false;
+    opener::open_item_stats<Tool>();
+    forms::unload<Tool>();
+    EXPECT_TRUE(Module1::item_stats_follow);
+}
+
+TEST_F(Menus, SpellListEditorShowsLoadingWhileItLoads)
+{
+    opener::open_spell_list_editor<SpellEditor>(w->ddx);
+    EXPECT_EQ(SpellEditor::caption_at_load, "LOADING...");
+    EXPECT_EQ(w->ddx->title(), "Spell_Lists");
+    EXPECT_EQ(w->spellx->text(), "spell_lists");
+    SpellEditor::caption_at_load.clear();
+    opener::open_spell_list_editor<SpellEditor>(w->ddx);
+    EXPECT_EQ(SpellEditor::caption_at_load, "");
+    EXPECT_EQ(w->ddx->title(), "Spell_Lists");
+}
+
+}  // namespace

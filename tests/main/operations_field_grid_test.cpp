@@ -1,0 +1,151 @@
+#include "Connection.h"
+#include "operations_fixture.h"
+
+#include <QAction>
+
+namespace {
+
+const char* kWarning = "Warning - This copies the selected field value to all NPC's";
+const char* kCopied = "Copied Current Value to Entire Dataset!";
+
+struct PropagateField : OperationsFixture {
+    void SetUp() override
+    {
+        OperationsFixture::SetUp();
+        add_npc(20, "a_rat", {{"level", 5}, {"lastname", "Rat"}});
+        add_npc(21, "a_bat", {{"level", 6}, {"lastname", "Bat"}});
+        add_npc(22, "a_cat", {{"level", 7}, {"lastname", "Cat"}});
+        testdb::exec("INSERT INTO npc_types (id, name, level, lastname) VALUES (99, 'unlisted', 1, 'X')");
+    }
+    void propagate() { w->prop_sel_fieldx->trigger(); }
+};
+
+struct CopyCase {
+    const char* caption;
+    QVariant source;    // value put in the current cell of row 2
+    const char* in_db;  // what every listed NPC then holds
+};
+
+class PropagateValues : public PropagateField, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(PropagateValues, EveryListedNpcTakesTheValue)
+{
+    const CopyCase& c = GetParam();
+    w->NPCGRID->setCellValue(2, w->NPCGRID->ColIndex(c.caption), c.source);
+    select(2, c.caption);
+    propagate();
+    EXPECT_EQ(shown(), (QStringList{kWarning, kCopied}));
+    for (qint32 id : {20, 21, 22})
+        EXPECT_EQ(npc_value(id, c.caption), c.in_db) << id;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(w->NPCGRID->CellValue(r, w->NPCGRID->ColIndex(c.caption)), c.source) << r;
+    EXPECT_EQ(npc_value(99, "level"), "1");
+    EXPECT_EQ(npc_value(99, "lastname"), "X");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PropagateValues,
+                         ::testing::Values(CopyCase{"level", QVariant(qlonglong(12)), "12"},
+                                           CopyCase{"lastname", QVariant(QString("Pet")), "Pet"},
+                                           CopyCase{"lastname", QVariant(), "<NULL>"}));
+
+TEST_F(PropagateField, RefusesTheIdColumn)
+{
+    select(2, "id");
+    propagate();
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown()[0], kWarning);
+    EXPECT_TRUE(shown()[1].contains("id column"));
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM npc_types"), "20,21,22,99");
+    EXPECT_EQ(cell(1, "id"), "20");
+    EXPECT_EQ(cell(3, "id"), "22");
+}
+
+TEST_F(PropagateField, AnswerNoChangesNothing)
+{
+    ui::script::answer(ui::Answer::No);
+    select(1, "level");
+    propagate();
+    EXPECT_EQ(shown(), QStringList{kWarning});
+    EXPECT_EQ(npc_value(21, "level"), "6");
+    EXPECT_EQ(cell(2, "level"), "6");
+}
+
+TEST_F(PropagateField, NoCurrentCellEndsAfterTheQuestion)
+{
+    propagate();
+    EXPECT_EQ(shown(), QStringList{kWarning});
+    EXPECT_EQ(npc_value(21, "level"), "6");
+}
+
+TEST_F(PropagateField, ARefusedValueChangesNeitherGridNorDatabase)
+{
+    w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("level"), QString("high"));
+    select(1, "level");
+    propagate();  // the server's default mode is strict
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_NE(shown()[1], kCopied);
+    EXPECT_EQ(npc_value(21, "level"), "6");
+    EXPECT_EQ(cell(2, "level"), "6");
+}
+
+TEST_F(PropagateField, ManyRowsTakeFewStatements)
+{
+    for (int id = 100; id < 2600; ++id)
+        add_grid_row({{"id", id}});
+    select(1, "level");
+    const long long before = data::statements_sent();
+    propagate();
+    EXPECT_LT(data::statements_sent() - before, 10);
+    EXPECT_EQ(npc_value(22, "level"), "5");
+}
+
+// ---- Find Last Used GRID for this ZONE ----
+
+struct LastUsedGrid : OperationsFixture {
+    void SetUp() override
+    {
+        OperationsFixture::SetUp();
+        testdb::exec("INSERT INTO zone (short_name, zoneidnumber) VALUES ('qeynos', 1), ('oasis', 37)");
+        testdb::exec("INSERT INTO grid (id, zoneid) VALUES (3, 1), (7, 1), (40, 2)");
+    }
+};
+
+TEST_F(LastUsedGrid, ReportsTheHighestGridOrNone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"qeynos", "The Highest Grid is 7"},
+        {"oasis", "NO GRIDS IN THIS ZONE!"},
+        {"ALL", "NO GRIDS IN THIS ZONE!"},
+        {"", "NO GRIDS IN THIS ZONE!"},
+    };
+    for (const auto& [zone, message] : cases) {
+        shown().clear();
+        w->zone_text->setText(zone);
+        w->LastUsedGRID->trigger();
+        EXPECT_EQ(shown(), QStringList{message}) << zone;
+    }
+}
+
+TEST_F(LastUsedGrid, WorksWhateverStateTheConnectionIsIn)
+{
+    w->zone_text->setText("qeynos");
+    const std::function<void()> states[] = {
+        [] { Module1::reset_state(); },                           // never opened
+        [] { Module1::open_db_connection(Module1::db_rs, Module1::db_conn); Module1::db_conn->Close(); },
+        [] { Module1::open_db_connection(Module1::db_rs, Module1::db_conn); },
+        [] {
+            Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+            Module1::db_rs->Open("SELECT 1", Module1::db_conn);  // a result set left open
+        },
+    };
+    for (const auto& leave : states) {
+        Module1::read_db_ini();
+        leave();
+        Module1::read_db_ini();
+        shown().clear();
+        w->LastUsedGRID->trigger();
+        EXPECT_EQ(shown(), QStringList{"The Highest Grid is 7"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "operations_fixture.h"
+
+#include <QAction>
+
+namespace {
+
+const char* kDone = "ALL COMPLETED! - ZONE IS WIPED!";
+
+// Zone "crushbone" (zone id 58) uses spawn groups 1 and 2 (two of its points share group 1) and group 3,
+// which a point of "befallen" (zone id 36) also uses; befallen alone uses group 4. Both have path grids.
+struct ZoneWipe : OperationsFixture {
+    void SetUp() override
+    {
+        OperationsFixture::SetUp();
+        testdb::exec("INSERT INTO zone (short_name, zoneidnumber) VALUES ('crushbone', 58), ('befallen', 36), "
+                     "('nowhere', 0)");
+        testdb::exec("INSERT INTO npc_types (id, name) VALUES (1, 'orc'), (2, 'orc_pawn'), (3, 'skeleton')");
+        testdb::exec("INSERT INTO spawngroup (id, name) VALUES (1, 'g1'), (2, 'g2'), (3, 'g3'), (4, 'g4')");
+        testdb::exec("INSERT INTO spawnentry (spawngroupID, npcID) VALUES (1, 1), (1, 2), (2, 2), (3, 3), (4, 3)");
+        testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (1, 1, 'crushbone'), (2, 1, 'crushbone'), "
+                     "(3, 2, 'crushbone'), (4, 3, 'crushbone'), (5, 3, 'befallen'), (6, 4, 'befallen')");
+        testdb::exec("INSERT INTO grid (id, zoneid) VALUES (1, 58), (2, 58), (1, 36)");
+        testdb::exec("INSERT INTO grid_entries (gridid, zoneid, number) VALUES (1, 58, 1), (1, 58, 2), (1, 36, 1)");
+    }
+    void wipe(const QString& zone)
+    {
+        w->zone_text->setText(zone);
+        w->zone_wipe->trigger();
+    }
+    QString ids(const QString& sql) const { return testdb::scalar(sql); }
+    QString everything() const
+    {
+        return ids("SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2), "
+                   "(SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup), "
+                   "(SELECT COUNT(*) FROM spawnentry), (SELECT COUNT(*) FROM grid), (SELECT COUNT(*) FROM grid_entries))");
+    }
+};
+
+TEST_F(ZoneWipe, WipesTheZoneAndSparesGroupsAnotherZoneUses)
+{
+    wipe("crushbone");
+    EXPECT_EQ(shown(), (QStringList{"This wipes ALL npc's from crushbone\r\nSPAWN2,SPAWNENTRY,SPAWNGROUP", kDone}));
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "3,4");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(spawngroupID ORDER BY spawngroupID) FROM spawnentry"), "3,4");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid"), "36");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid_entries"), "36");
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM npc_types"), "3");
+}
+
+TEST_F(ZoneWipe, ZoneWithoutGridsStillCompletes)
+{
+    testdb::exec("DELETE FROM grid WHERE zoneid = 36");
+    testdb::exec("DELETE FROM grid_entries WHERE zoneid = 36");
+    wipe("befallen");
+    EXPECT_EQ(shown().last(), kDone);
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "1,2,3,4");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "1,2,3");
+}
+
+TEST_F(ZoneWipe, ZoneIdZeroKeepsGridsAndEndsWithoutMessage)
+{
+    testdb::exec("INSERT INTO spawngroup (id, name) VALUES (9, 'g9')");
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (9, 9, 'nowhere')");
+    testdb::exec("INSERT INTO grid (id, zoneid) VALUES (5, 0)");
+    wipe("nowhere");
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM spawn2 WHERE zone = 'nowhere'"), "0");
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM spawngroup WHERE id = 9"), "0");
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM grid WHERE zoneid = 0"), "1");
+}
+
+TEST_F(ZoneWipe, StopsBeforeDeletingAnything)
+{
+    struct Case {
+        const char* zone;
+        ui::Answer answer;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"", ui::Answer::Ok, {"Select a Zone first"}},
+        {"crushbone", ui::Answer::Cancel,
+         {"This wipes ALL npc's from crushbone\r\nSPAWN2,SPAWNENTRY,SPAWNGROUP", "Relax - Aborted!"}},
+        {"ALL", ui::Answer::Ok,
+         {"This wipes ALL npc's from ALL\r\nSPAWN2,SPAWNENTRY,SPAWNGROUP", "This zone is EMPTY - aborting.."}},
+    };
+    const QString before = everything();
+    for (const Case& c : cases) {
+        shown().clear();
+        ui::script::answer(c.answer);
+        wipe(c.zone);
+        EXPECT_EQ(shown(), c.messages) << c.zone;
+        EXPECT_EQ(everything(), before) << c.zone;
+    }
+}
+
+}  // namespace
