@@ -13,18 +13,12 @@
 #include <cmath>
 #include <numeric>
 
+#include "numbers.h"
+
 namespace qv {
 
 namespace grid_detail {
-QString numberText(double v)
-{
-    if (v == 0.0)
-        return QStringLiteral("0"); // also -0
-    if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v))
-        return QString::number(static_cast<qint64>(v));
-    // 15 significant digits, exponent form outside 1E-5 .. 1E+15 (as %G does), no trailing zeros
-    return QString::number(v, 'G', 15);
-}
+QString numberText(double v) { return text::number_text(v); }
 } // namespace grid_detail
 
 using grid_detail::Kind;
