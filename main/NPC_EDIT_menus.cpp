@@ -76,6 +76,12 @@ void NPC_EDIT::setup_menus()
     wire_menu_actions();
 }
 
+// The tool windows' entries join here as their windows land, one line each:
+//   opener::wire<Merchant_Editor>(merchx, this);
+//   opener::wire_modal<npc_level_search>(npc_lvl_rngex, this, [this] { show_npc_count(); });
+//   connect(itm_stsX, &QAction::triggered, this, [] { opener::open_item_stats<Item_Stats>(); });
+//   connect(spellx, &QAction::triggered, this, [this] { opener::open_spell_list_editor<Spell_Lists>(ddx); });
+// (the last two also switch their entry on), and show_zone_picker = [] { opener::open_window<Zone_Search>(); }.
 void NPC_EDIT::wire_menu_actions()
 {
     const std::pair<QAction*, void (NPC_EDIT::*)()> own[] = {
