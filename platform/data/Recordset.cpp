@@ -206,7 +206,9 @@ const char* Recordset::cell(int row, int col, int* len) const
 {
     size_t i = static_cast<size_t>(row) * names_.size() + col;
     *len = lengths_[i];
-    return offsets_[i] < 0 ? nullptr : blob_.data() + offsets_[i];
+    if (offsets_[i] < 0)
+        return nullptr;
+    return blob_.empty() ? "" : blob_.data() + offsets_[i];  // a result of empty texts only has no blob
 }
 
 bool Recordset::is_null(int index) const

@@ -1,0 +1,114 @@
+// NPCGRID editing and NPC selection.
+#include "NPC_EDIT.h"
+
+#include "ButtonEx.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "numbers.h"
+
+using Module1::db_conn;
+using Module1::db_rs;
+
+namespace {
+
+constexpr int kIdCol = 1;
+constexpr int kNameCol = 2;
+constexpr int kLoottableCol = 15;
+
+const QString kValueError = QStringLiteral("Error in Value Range/Input!");
+
+// A loot table id from a cell: its leading number, rounded; 0 when it does not fit.
+// A cell's text as a value to bind: an empty cell gives an empty text, not NULL.
+QString bound_text(const qv::IGrid& grid, int row, int col)
+{
+    const QString text = grid.CellText(row, col);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+qint32 loottable_of(const qv::IGrid& grid, int row)
+{
+    qint32 id = 0;
+    return text::to_int32(grid.CellNumber(row, kLoottableCol), id) ? id : 0;
+}
+
+}  // namespace
+
+void NPC_EDIT::NPCGRID_CellEditRequested(int, int col)
+{
+    if (col == kIdCol)
+        ui::msg_box(QStringLiteral("Do not edit the npc ID"));
+}
+
+// The id column keeps the NPC's id: a stored new id would send the row's later edits to another NPC.
+void NPC_EDIT::NPCGRID_CellEditCommitting(int, int col, qv::GridEdit& edit)
+{
+    if (col == kIdCol)
+        edit.cancel = true;
+}
+
+// Writes the edited column of that one NPC; value and id go as texts and the server converts them.
+void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
+{
+    if (NPCGRID->RowCount() == 0)
+        return;
+    const QString column = NPCGRID->ColHeaderText(col);
+    if (!npc_grid_captions().contains(column)) {
+        ui::msg_box(kValueError);
+        return;
+    }
+    Module1::open_db_connection(db_rs, db_conn);
+    try {
+        db_conn->Execute(QStringLiteral("UPDATE npc_types SET `%1` = ? WHERE id = ?").arg(column),
+                         {bound_text(*NPCGRID, row, col), bound_text(*NPCGRID, row, kIdCol)});
+        db_conn->Close();
+    } catch (const data::DbError&) {
+        ui::msg_box(kValueError);
+    }
+}
+
+void NPC_EDIT::NPCGRID_CellMouseEvent(int, int row, int col)
+{
+    show_column_button(col);
+    if (row < 1 || row > NPCGRID->RowCount() || col == kIdCol)
+        return;
+    try {
+        curr_NPC->setText(NPCGRID->CellText(row, kNameCol));
+        Module1::current_loottable_id = loottable_of(*NPCGRID, row);
+        load_loottable_grids();
+        load_lootdrop_items();
+        decode_columns_for_help(row, col);
+        push_selection_to_copier(NPCGRID->CellText(row, kIdCol));
+        push_selection_to_spawn_editor(NPCGRID->CellText(row, kIdCol), zone_text->text());
+    } catch (const data::DbError& e) {
+        report_db_failure(e.message());
+    }
+}
+
+void NPC_EDIT::NPCGRID_GridKeyEvent()
+{
+    const int col = NPCGRID->CurCol();
+    const int row = NPCGRID->CurRow();
+    if (row < 1)
+        return;
+    try {
+        Module1::current_loottable_id = loottable_of(*NPCGRID, row);
+        load_loottable_grids();
+        load_lootdrop_items();
+        curr_NPC->setText(NPCGRID->CellText(row, kNameCol));
+        decode_columns_for_help(row, col);
+        push_selection_to_copier(NPCGRID->CellText(row, kIdCol));
+    } catch (const data::DbError& e) {
+        report_db_failure(e.message());
+    }
+}
+
+void NPC_EDIT::push_selection_to_copier(const QString&)
+{
+    // The NPC copier (Copy_NPC) is not part of the program yet: the NPC id goes into its src_id here.
+}
+
+void NPC_EDIT::push_selection_to_spawn_editor(const QString&, const QString&)
+{
+    // The spawn group editor (Spawn_Editor) is not part of the program yet: the NPC id goes into its npcname
+    // and the zone into its zonename here.
+}

@@ -1,0 +1,276 @@
+// Column tips, the race picture, the column action button and the reference lists.
+#include "NPC_EDIT.h"
+
+#include "ButtonEx.h"
+#include "Forms.h"
+#include "ItemReader.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Window.h"
+#include "numbers.h"
+#include "references.h"
+
+#include <QPixmap>
+#include <optional>
+
+using Module1::db_conn;
+using Module1::db_rs;
+
+namespace {
+
+enum Col {
+    kRace = 5, kClass = 6, kBodytype = 7, kHp = 8, kGender = 9, kTexture = 10,
+    kSize = 12, kMerchant = 16, kSpells = 17
+};
+
+const QString kDefaultPicture = QStringLiteral("resources\\vuzarorev.bmp");
+const QString kBodyTypesFile = QStringLiteral("resources/body_types.txt");
+
+// The column action button's colour (0xBBGGRR) by grid column; none where it stays hidden.
+std::optional<OleColor> column_colour(int col)
+{
+    switch (col) {
+    case 1: case 3: case 5: return 0x00FF00u;
+    case 4: case 8: case 25: case 26: return 0x0000FFu;
+    case 6: case 9: case 10: return 0xFF0000u;
+    case 2: case 7: case 12: return 0xFFFF00u;
+    case 16: case 17: return 0x00FFFFu;
+    default: return std::nullopt;
+    }
+}
+
+// The name of the first row from first to last whose id text equals id exactly.
+std::optional<QString> find_name(const Module1::RefTable& table, int first, int last, const QString& id)
+{
+    last = std::min<int>(last, int(table.size()) - 1);
+    for (int k = first; k <= last; ++k)
+        if (table[k][1] == id)
+            return table[k][2];
+    return std::nullopt;
+}
+
+qint32 whole(double v)
+{
+    qint32 out = 0;
+    return text::to_int32(v, out) ? out : 0;
+}
+
+QString size_tip(double size)
+{
+    if (size <= 4)
+        return QStringLiteral("dwarf sized");
+    if (size <= 7)
+        return QStringLiteral("human sized");
+    if (size <= 19)
+        return QStringLiteral("super human sized");
+    if (size >= 20)
+        return QStringLiteral("giant sized");
+    return QString();
+}
+
+QString gender_tip(const QString& cell)
+{
+    if (cell == QLatin1String("0"))
+        return QStringLiteral("Male");
+    if (cell == QLatin1String("1"))
+        return QStringLiteral("Female");
+    if (cell == QLatin1String("2"))
+        return QStringLiteral("Monster");
+    return QString();
+}
+
+// The letter of a race picture: gender for the playable races, texture for the others.
+std::optional<QChar> picture_letter(qint32 race, qint32 gender, qint32 texture)
+{
+    const bool by_gender = (race > 0 && race <= 12) || race == 128 || race == 130 || race == 330;
+    const qint32 pick = by_gender ? gender : texture;
+    const qint32 letters = by_gender ? 2 : 10;
+    if (pick < 0 || pick >= letters)
+        return std::nullopt;
+    return QChar(QLatin1Char(char('a' + pick)));
+}
+
+QString as_lines(const QStringList& lines)
+{
+    QString out;
+    for (const QString& line : lines)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+QString gender_list()
+{
+    return as_lines({"Gender ID's and Gender", "0   Male", "1   Female", "2   Monster"});
+}
+
+QString size_list()
+{
+    return as_lines({"Size Info", "4 dwarf sized", "6 human sized", "8 super human sized", "20+ giant sized"});
+}
+
+QString class_list()
+{
+    QStringList lines{QStringLiteral("Class ID's and Class")};
+    for (int k = 1; k <= Module1::class_count; ++k)
+        lines << Module1::class_table[k][1] + "\t" + Module1::class_table[k][2];
+    return as_lines(lines);
+}
+
+// The body type list, or nothing when its file cannot be read.
+std::optional<QString> body_type_list()
+{
+    text::ItemReader in(kBodyTypesFile, text::ItemReader::Blanks::DropTrailing);
+    if (!in.is_open())
+        return std::nullopt;
+    QStringList lines{QStringLiteral("Body Type ID's and Body Type")};
+    QString item;
+    while (in.next(item))
+        lines << item;
+    return as_lines(lines);
+}
+
+}  // namespace
+
+void NPC_EDIT::decode_columns_for_help(int row, int col)
+{
+    if (NPCGRID->RowCount() == 0)
+        return;
+    help->setText(QString());
+    if (write_tip(row, col))
+        show_race_picture(row);
+}
+
+// Writes the column's tip; false when the race, class or body type is unknown (the picture then stays).
+bool NPC_EDIT::write_tip(int row, int col)
+{
+    auto named = [&](const Module1::RefTable& table, int first, int last, int cell, const QString& label) {
+        const auto name = find_name(table, first, last, NPCGRID->CellText(row, cell));
+        help->setText(name ? label + ": " + *name : label + ":Unknown");
+        return name.has_value();
+    };
+    if (col >= 1 && col <= kRace)
+        return named(Module1::race_table, 1, Module1::race_count, kRace, QStringLiteral("Race"));
+    if (col == kClass)
+        return named(Module1::class_table, 1, 128, kClass, QStringLiteral("Class"));
+    if (col == kBodytype)
+        return named(Module1::bodytype_table, 0, 128, kBodytype, QStringLiteral("Body Type"));
+    if (col == kGender)
+        help->setText(gender_tip(NPCGRID->CellText(row, col)));
+    else if (col == kSize)
+        help->setText(size_tip(NPCGRID->CellNumber(row, col)));
+    else if (col == kMerchant && NPCGRID->CellNumber(row, col) != 0)
+        help->setText(QStringLiteral("A Merchant!"));
+    else if (col == kSpells && NPCGRID->CellNumber(row, col) != 0)
+        help->setText(spell_list_name(NPCGRID->CellText(row, col)));
+    return true;
+}
+
+// The name of a spell list, or the bad-list tip when no list has the id.
+QString NPC_EDIT::spell_list_name(const QString& id)
+{
+    Module1::open_db_connection(db_rs, db_conn);
+    if (!db_rs)
+        db_rs = std::make_shared<data::Recordset>();
+    db_rs->Open(QStringLiteral("SELECT name FROM npc_spells WHERE id = ?"), db_conn, data::CursorType::Static,
+                data::LockType::Optimistic, {id});
+    const QString name = db_rs->RecordCount() > 0 ? db_rs->text(0) : QStringLiteral("Error:Bad Spell List!");
+    db_rs->Close();
+    return name;
+}
+
+void NPC_EDIT::show_race_picture(int row)
+{
+    Image1->setPixmap(QPixmap(ui::local_path(kDefaultPicture)));
+    const qint32 race = whole(NPCGRID->CellNumber(row, kRace));
+    const auto letter = picture_letter(race, whole(NPCGRID->CellNumber(row, kGender)),
+                                       whole(NPCGRID->CellNumber(row, kTexture)));
+    if (!letter)
+        return;
+    const QString path = ui::local_path("resources\\images\\" + QString::number(race) + *letter + ".jpg");
+    if (Module1::file_exists(path))
+        Image1->setPixmap(QPixmap(path));
+}
+
+void NPC_EDIT::show_column_button(int col)
+{
+    ButtonEx1->setVisible(false);
+    if (const auto colour = column_colour(col)) {
+        ButtonEx1->setVisible(true);
+        ButtonEx1->setBackColor(*colour);
+    }
+}
+
+void NPC_EDIT::ButtonEx1_Click()
+{
+    const int col = NPCGRID->CurCol();
+    if (col == 0)
+        return;
+    const QString caption = NPCGRID->ColHeaderText(col);
+    if (caption == QLatin1String("npc_spells_id"))
+        open_spell_list_overview();
+    else if (caption == QLatin1String("level") || col == kHp)
+        open_stat_adjuster();
+    else if (caption == QLatin1String("name"))
+        open_name_generator();
+    else if (col == kMerchant)
+        open_merchant_editor();
+    else
+        show_column_aids(col);
+}
+
+// The reference lists and the race picture browser that belong to a column or to the tip.
+void NPC_EDIT::show_column_aids(int col)
+{
+    if (col == kBodytype) {
+        if (const auto list = body_type_list())
+            show_reference_list(*list);
+        else
+            ui::msg_box(QStringLiteral("The body type list cannot be shown: %1 cannot be read.").arg(kBodyTypesFile));
+    }
+    if (col == kGender)
+        show_reference_list(gender_list());
+    if (col == kSize)
+        show_reference_list(size_list());
+    if (help->text().left(4) == QLatin1String("Race") || col == kTexture)
+        open_race_picture_browser();
+    if (help->text().left(5) == QLatin1String("Class"))
+        show_reference_list(class_list());
+}
+
+void NPC_EDIT::show_reference_list(const QString& text)
+{
+    forms::show<references>()->output->setPlainText(text);
+}
+
+void NPC_EDIT::class_listx_Click() { show_reference_list(class_list()); }
+
+void NPC_EDIT::help_Click()
+{
+    if (help->text().left(4) == QLatin1String("Race"))
+        open_race_picture_browser();
+}
+
+void NPC_EDIT::open_spell_list_overview()
+{
+    // The spell list overview (ALL_NPC_SPELL_LIST) is not part of the program yet: it opens here.
+}
+
+void NPC_EDIT::open_stat_adjuster()
+{
+    // The stat adjuster (Adjust_Stats) is not part of the program yet: it opens here.
+}
+
+void NPC_EDIT::open_name_generator()
+{
+    // The name generator (Name_Generator) is not part of the program yet: it opens here.
+}
+
+void NPC_EDIT::open_merchant_editor()
+{
+    // The merchant editor (Merchant_Editor) is not part of the program yet: it opens here.
+}
+
+void NPC_EDIT::open_race_picture_browser()
+{
+    // The race picture browser (race_form_view) is not part of the program yet: it opens here.
+}

@@ -1,0 +1,156 @@
+// Editing cells of the NPC grid and selecting NPCs by mouse and by key.
+#include "search_fixture.h"
+
+#include "ButtonEx.h"
+
+class GridEditTest : public SearchFixture {
+protected:
+    void SetUp() override
+    {
+        SearchFixture::SetUp();
+        add_npc(40, "Guard Alpha", "Guard", 10, {{"hp", 100}, {"loottable_id", 0}, {"race", 1}});
+        add_npc(41, "Guard Beta", QString(), 20, {{"hp", 200}, {"race", 75}, {"texture", 3}});
+        search_for("Guard", "ALL");
+        ASSERT_EQ(column(1), (QStringList{"40", "41"}));
+        shown().clear();
+    }
+    QString stored(const QString& col, int id)
+    {
+        return testdb::scalar("SELECT " + col + " FROM npc_types WHERE id = ?", {id});
+    }
+};
+
+TEST_F(GridEditTest, AnEditWritesThatColumnOfThatNpc)
+{
+    struct Case {
+        QString caption, text, expected;
+    } cases[] = {
+        {"hp", "555", "555"},
+        {"lastname", "O'Brien; DROP", "O'Brien; DROP"},
+        {"size", "7.5", "7.5"},
+        {"special_abilities", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        EXPECT_TRUE(w->NPCGRID->user_edit(2, w->NPCGRID->ColIndex(c.caption), c.text));
+        EXPECT_EQ(stored(c.caption, 41), c.expected);
+    }
+    EXPECT_EQ(stored("hp", 40), "100");
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(GridEditTest, ARejectedValueKeepsTheTextInTheGridAndTheOldValueStored)
+{
+    w->NPCGRID->user_edit(1, 4, "999");  // level is a tinyint
+    EXPECT_EQ(shown(), QStringList{"Error in Value Range/Input!"});
+    EXPECT_EQ(w->NPCGRID->CellText(1, 4), "999");
+    EXPECT_EQ(stored("level", 40), "10");
+}
+
+TEST_F(GridEditTest, UnreachableServerShowsBothMessages)
+{
+    dir.write_db_ini("wrong password");
+    Module1::read_db_ini();
+    w->NPCGRID->user_edit(1, 8, "1");
+    EXPECT_EQ(shown(), (QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed",
+                                    "Error in Value Range/Input!"}));
+}
+
+TEST_F(GridEditTest, TheIdColumnIsRefusedAfterTheWarning)
+{
+    EXPECT_FALSE(w->NPCGRID->user_edit(1, 1, "41"));
+    EXPECT_EQ(shown(), QStringList{"Do not edit the npc ID"});
+    EXPECT_EQ(w->NPCGRID->CellText(1, 1), "40");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE id = 40"), "1");
+    // Later edits of the row still reach its own NPC.
+    w->NPCGRID->user_edit(1, 8, "123");
+    EXPECT_EQ(stored("hp", 40), "123");
+    EXPECT_EQ(stored("hp", 41), "200");
+}
+
+TEST_F(GridEditTest, NoWriteWhenTheGridIsEmpty)
+{
+    w->NPCGRID->Clear();
+    const long long before = data::statements_sent();
+    w->NPCGRID_CellEditCommitted(1, 8);
+    EXPECT_EQ(data::statements_sent(), before);
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+class SelectionTest : public GridEditTest {
+protected:
+    bool button_shown() const { return !w->ButtonEx1->isHidden(); }
+};
+
+TEST_F(SelectionTest, MousePressSelectsTheRowWithAnyButton)
+{
+    for (int button : {qv::IGrid::LeftButton, qv::IGrid::RightButton}) {
+        w->curr_NPC->setText("none");
+        Module1::current_loottable_id = -1;
+        w->NPCGRID->user_press(2, 8, button);
+        EXPECT_EQ(w->curr_NPC->text(), "Guard Beta");
+        EXPECT_EQ(Module1::current_loottable_id, 0);
+        EXPECT_TRUE(button_shown());
+        EXPECT_EQ(w->ButtonEx1->BackColor(), 0x0000FFu);
+    }
+}
+
+TEST_F(SelectionTest, LoottableIdIsTheRoundedNumberOfColumnFifteen)
+{
+    const struct {
+        QVariant cell;
+        qint32 expected;
+    } cases[] = {{75, 75}, {2.5, 2}, {3.5, 4}, {QString("12abc"), 12}, {QString("abc"), 0}};
+    for (const auto& c : cases) {
+        w->NPCGRID->setCellValue(1, 15, c.cell);
+        w->NPCGRID->user_press(1, 3);
+        EXPECT_EQ(Module1::current_loottable_id, c.expected) << c.cell.toString().toStdString();
+    }
+}
+
+TEST_F(SelectionTest, PressesThatOnlyChangeTheButton)
+{
+    const struct {
+        int row, col;
+        bool shown;
+        OleColor colour;
+    } cases[] = {
+        {1, 1, true, 0x00FF00u},    // the id column
+        {0, 6, true, 0xFF0000u},    // no row
+        {3, 17, true, 0x00FFFFu},   // beyond the rows
+        {0, 2, true, 0xFFFF00u},
+        {0, 30, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        w->curr_NPC->setText("none");
+        w->help->setText("old tip");
+        emit w->NPCGRID->CellMouseEvent(qv::IGrid::LeftButton, c.row, c.col);
+        EXPECT_EQ(w->curr_NPC->text(), "none");
+        EXPECT_EQ(w->help->text(), "old tip");
+        EXPECT_EQ(button_shown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(w->ButtonEx1->BackColor(), c.colour);
+        }
+    }
+}
+
+TEST_F(SelectionTest, KeySelectsTheCurrentRowEvenOnTheIdColumnAndLeavesTheButton)
+{
+    w->NPCGRID->user_press(1, 30);  // hides the button
+    ASSERT_FALSE(button_shown());
+    w->NPCGRID->setCurCell(1, 1);
+    w->NPCGRID->user_key(Qt::Key_Down);
+    ASSERT_EQ(w->NPCGRID->CurRow(), 2);
+    EXPECT_EQ(w->curr_NPC->text(), "Guard Beta");
+    EXPECT_EQ(w->help->text(), "Race: Elemental");
+    EXPECT_FALSE(button_shown());
+}
+
+TEST_F(SelectionTest, KeyWithoutACurrentRowDoesNothing)
+{
+    w->curr_NPC->setText("none");
+    w->NPCGRID->setCurCell(0, 0);
+    w->NPCGRID_GridKeyEvent();
+    EXPECT_EQ(w->curr_NPC->text(), "none");
+}
