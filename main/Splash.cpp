@@ -57,7 +57,7 @@ QImage go_skin(const QColor& top, const QColor& bottom, const QColor& label)
 
 ButtonExSettings go_design()
 {
-    ButtonExSettings s = ButtonExSettings::newButton();
+    ButtonExSettings s;  // pictures not set stay none, so SkinUp stands in for them
     s.Appearance = 2;
     s.Caption = QString();
     s.Enabled = false;

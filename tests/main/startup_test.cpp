@@ -110,6 +110,10 @@ TEST_F(StartUp, SuccessfulStartListsLogsAndEnablesGo)
     ASSERT_TRUE(Module1::theme_player);
     EXPECT_TRUE(Module1::theme_player->playing());
     EXPECT_TRUE(s->version->text().startsWith("Version 10.01.03"));
+    // The skin stays drawn when the button takes the focus.
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(s->GO, &focus);
+    EXPECT_GT(s->GO->surface().pixelColor(s->GO->width() / 2, s->GO->height() / 2).alpha(), 0);
 }
 
 TEST_F(StartUp, EmptyNpcTableAndTuneBesideTheProgramPass)
