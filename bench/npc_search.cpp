@@ -32,16 +32,20 @@ struct Settings {
     QString host, user, password, database;
 };
 
-// The client fetching the rows of the name search for "%", its output thrown away.
-double client_ms(const Settings& s)
+// The client fetching the rows of the name search for "%", its output thrown away. With `compress` it uses
+// the compressed protocol, as the editor's connection string makes the driver do.
+double client_ms(const Settings& s, bool compress)
 {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
-    p.start("mariadb", {"--no-defaults", "--batch", "--skip-column-names", "--host=" + s.host, "--user=" + s.user,
-                        "--password=" + s.password, s.database, "-e",
-                        "SELECT * FROM npc_types WHERE name LIKE '%%%' OR lastname LIKE '%%%' ORDER BY npc_types.level"});
+    QStringList args{"--no-defaults", "--batch", "--skip-column-names", "--host=" + s.host, "--user=" + s.user,
+                     "--password=" + s.password, s.database};
+    if (compress)
+        args << "--compress";
+    p.start("mariadb", args << "-e" <<
+                        "SELECT * FROM npc_types WHERE name LIKE '%%%' OR lastname LIKE '%%%' ORDER BY npc_types.level");
     p.waitForFinished(-1);
     if (p.exitCode() != 0)
         std::fprintf(stderr, "mariadb: %s\n", p.readAllStandardError().constData());
@@ -95,9 +99,10 @@ int main(int argc, char** argv)
     NPC_EDIT* w = forms::get<NPC_EDIT>();
     w->show();
 
-    double best_editor = 1e18, best_client = 1e18, best_fetch = 1e18;
+    double best_editor = 1e18, best_client = 1e18, best_compressed = 1e18, best_fetch = 1e18;
     for (int i = 0; i < runs; ++i) {
-        best_client = std::min(best_client, client_ms(s));
+        best_client = std::min(best_client, client_ms(s, false));
+        best_compressed = std::min(best_compressed, client_ms(s, true));
         best_fetch = std::min(best_fetch, data_layer_ms());
         best_editor = std::min(best_editor, editor_ms(w));
     }
@@ -105,9 +110,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "messages: %s\n", qPrintable(ui::script::shown().join(" | ")));
     std::printf("rows %d\n", w->NPCGRID->RowCount());
     std::printf("mariadb client  %.0f ms (best of %d)\n", best_client, runs);
+    std::printf("  compressed    %.0f ms (best of %d; the protocol the editor's connection uses)\n", best_compressed,
+                runs);
     std::printf("data layer      %.0f ms (best of %d; fetch alone)\n", best_fetch, runs);
     std::printf("editor search   %.0f ms (best of %d)\n", best_editor, runs);
-    std::printf("ratio           %.2f (limit 2.00)\n", best_editor / best_client);
+    std::printf("ratio           %.2f to the client on the same (compressed) protocol (limit 2.00)\n",
+                best_editor / best_compressed);
+    std::printf("                %.2f to the client without compression\n", best_editor / best_client);
     std::printf("grid memory     %.1f MB (limit 400)\n", w->NPCGRID->MemoryBytes() / 1048576.0);
     std::printf("process RSS     %.1f MB\n", rss_kib() / 1024.0);
     forms::unload_all();

@@ -174,7 +174,8 @@ void NPC_EDIT::build_layout()
     help->setMaximumWidth(220);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addLayout(lootdrops, 2);
+    lootid->setMinimumWidth(440);
+    bottom->addLayout(lootdrops, 3);
     bottom->addLayout(items, 5);
     bottom->addLayout(side, 0);
 
@@ -190,7 +191,7 @@ void NPC_EDIT::build_layout()
     all->addLayout(top);
     all->addWidget(split, 1);
     setCentralWidget(central);
-    resize(1280, 860);
+    resize(1280, 720);
 }
 
 void NPC_EDIT::set_up_grids()

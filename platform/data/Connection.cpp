@@ -116,6 +116,12 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
     auto st = std::make_unique<Statement>(h);
     QByteArray text = sql.toUtf8();
+    if (params.isEmpty()) {
+        ++sent_;
+        ++g_sent;
+        check(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "execute");
+        return st;
+    }
     check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
     std::vector<Param> ps(params.size());
     for (int i = 0; i < params.size(); ++i) {

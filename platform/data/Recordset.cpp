@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 namespace data {
 
 namespace {
@@ -29,6 +33,26 @@ FieldKind kind_of(SQLSMALLINT type, SQLSMALLINT scale)
     }
 }
 
+constexpr quint32 kNullBit = 0x80000000u;
+
+// Bytes bound for a column's text: numbers are short; texts get four bytes a character, up to a cap.
+// Width 0: the column is read as a binary integer and written out here, cheaper than the driver's text.
+constexpr long long kBinaryInteger = 0;
+
+SQLLEN bind_width(FieldKind kind, SQLSMALLINT type, SQLULEN size)
+{
+    constexpr SQLLEN cap = 8192;
+    if (type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER)
+        return kBinaryInteger;
+    if (kind == FieldKind::Integer)
+        return 32;
+    if (kind == FieldKind::Real)
+        return 64;
+    if (size == 0 || size > static_cast<SQLULEN>(cap / 4))
+        return cap;
+    return std::max<SQLLEN>(32, static_cast<SQLLEN>(size) * 4 + 1);
+}
+
 QString table_of(const QString& sql)
 {
     static const QRegularExpression from(QStringLiteral("\\bfrom\\s+`?(\\w+)`?"),
@@ -51,9 +75,8 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
     check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h, "columns");
     names_.clear();
     kinds_.clear();
-    blob_.clear();
-    offsets_.clear();
-    lengths_.clear();
+    clear_rows();
+    std::vector<long long> widths;
     for (SQLSMALLINT c = 1; c <= cols; ++c) {
         SQLCHAR name[256] = {0};
         SQLSMALLINT namelen = 0, type = 0, digits = 0, nullable = 0;
@@ -62,37 +85,14 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
               h, "describe");
         names_ << QString::fromUtf8(reinterpret_cast<char*>(name));
         kinds_.push_back(kind_of(type, digits));
+        widths.push_back(bind_width(kinds_.back(), type, size));
     }
     rows_ = 0;
-    std::vector<char> buf(8192);
-    while (cols > 0) {
-        SQLRETURN rc = SQLFetch(h);
-        if (rc == SQL_NO_DATA)
-            break;
-        check(rc, SQL_HANDLE_STMT, h, "fetch");
-        for (SQLSMALLINT c = 1; c <= cols; ++c) {
-            SQLLEN ind = 0;
-            long long start = static_cast<long long>(blob_.size());
-            bool null = false;
-            for (;;) {
-                rc = SQLGetData(h, c, SQL_C_CHAR, buf.data(), buf.size(), &ind);
-                if (rc == SQL_NO_DATA)
-                    break;
-                check(rc, SQL_HANDLE_STMT, h, "read");
-                if (ind == SQL_NULL_DATA) {
-                    null = true;
-                    break;
-                }
-                bool more = ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(buf.size());
-                size_t got = more ? buf.size() - 1 : static_cast<size_t>(ind);
-                blob_.insert(blob_.end(), buf.data(), buf.data() + got);
-                if (!more)
-                    break;
-            }
-            offsets_.push_back(null ? -1 : start);
-            lengths_.push_back(null ? 0 : static_cast<int>(blob_.size() - start));
-        }
-        ++rows_;
+    if (cols > 0 && !fetch_bound(h, widths)) {
+        // A value longer than its buffer: run the query again and read cell by cell.
+        st.reset();
+        st = conn->run(sql, params);
+        fetch_each(st->handle());
     }
     conn_ = conn;
     table_ = table_of(sql);
@@ -101,17 +101,131 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
     adding_ = false;
 }
 
+void Recordset::clear_rows()
+{
+    blob_.clear();
+    ends_.clear();
+    rows_ = 0;
+}
+
+void Recordset::append_cell(const char* data, long long ind)
+{
+    if (ind == SQL_NULL_DATA) {
+        ends_.push_back(static_cast<quint32>(blob_.size()) | kNullBit);
+        return;
+    }
+    if (blob_.size() + ind >= kNullBit)
+        throw DbError("The result is too large to hold", "HY001");
+    blob_.insert(blob_.end(), data, data + ind);
+    ends_.push_back(static_cast<quint32>(blob_.size()));
+}
+
+void Recordset::append_integer(const char* data, long long ind)
+{
+    if (ind == SQL_NULL_DATA) {
+        append_cell(nullptr, SQL_NULL_DATA);
+        return;
+    }
+    SQLBIGINT v;
+    std::memcpy(&v, data, sizeof v);
+    char text[24];
+    auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
+    append_cell(text, end - text);
+}
+
+// Fetches many rows a call into bound buffers. False, with nothing kept, when a value did not fit.
+bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
+{
+    SQLHSTMT h = stmt;
+    const size_t cols = widths.size();
+    long long row_bytes = 0;
+    for (long long w : widths)
+        row_bytes += std::max<long long>(w, sizeof(SQLBIGINT));
+    const SQLULEN batch = std::clamp<long long>((16 << 20) / std::max<long long>(row_bytes, 1), 1, 1024);
+    std::vector<std::vector<char>> bufs(cols);
+    std::vector<std::vector<SQLLEN>> inds(cols);
+    SQLULEN fetched = 0;
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
+          SQL_HANDLE_STMT, h, "bind type");
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batch), 0), SQL_HANDLE_STMT, h,
+          "row array");
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "rows fetched");
+    for (size_t c = 0; c < cols; ++c) {
+        const bool binary = widths[c] == kBinaryInteger;
+        bufs[c].resize(batch * (binary ? sizeof(SQLBIGINT) : widths[c]));
+        inds[c].resize(batch);
+        check(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), binary ? SQL_C_SBIGINT : SQL_C_CHAR, bufs[c].data(),
+                         binary ? sizeof(SQLBIGINT) : widths[c], inds[c].data()),
+              SQL_HANDLE_STMT, h, "bind column");
+    }
+    SQLLEN expected = 0;
+    SQLRowCount(h, &expected);  // the driver knows the count of a stored result; a hint only
+    for (bool first = true;; first = false) {
+        SQLRETURN rc = SQLFetch(h);
+        if (rc == SQL_NO_DATA)
+            return true;
+        check(rc, SQL_HANDLE_STMT, h, "fetch");
+        if (first)
+            ends_.reserve(std::max<SQLLEN>(expected, fetched) * cols);
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            for (size_t c = 0; c < cols; ++c) {
+                SQLLEN ind = inds[c][r];
+                if (widths[c] == kBinaryInteger) {
+                    append_integer(bufs[c].data() + r * sizeof(SQLBIGINT), ind);
+                    continue;
+                }
+                if (ind == SQL_NO_TOTAL || (ind != SQL_NULL_DATA && ind >= widths[c])) {
+                    clear_rows();
+                    return false;
+                }
+                append_cell(bufs[c].data() + r * widths[c], ind);
+            }
+            ++rows_;
+        }
+        if (first && expected > rows_ && rows_ > 0)
+            blob_.reserve(blob_.size() / rows_ * expected * 11 / 10);
+    }
+}
+
+// Reads the result cell by cell, however long the values.
+void Recordset::fetch_each(void* stmt)
+{
+    SQLHSTMT h = stmt;
+    const SQLSMALLINT cols = static_cast<SQLSMALLINT>(names_.size());
+    std::vector<char> buf(8192);
+    for (;;) {
+        SQLRETURN fetch_rc = SQLFetch(h);
+        if (fetch_rc == SQL_NO_DATA)
+            break;
+        check(fetch_rc, SQL_HANDLE_STMT, h, "fetch");
+        for (SQLSMALLINT c = 1; c <= cols; ++c) {
+            QByteArray value;
+            SQLLEN ind = 0;
+            for (;;) {
+                SQLRETURN rc = SQLGetData(h, c, SQL_C_CHAR, buf.data(), buf.size(), &ind);
+                if (rc == SQL_NO_DATA || ind == SQL_NULL_DATA)
+                    break;
+                check(rc, SQL_HANDLE_STMT, h, "read");
+                bool more = ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(buf.size());
+                value.append(buf.data(), more ? buf.size() - 1 : static_cast<size_t>(ind));
+                if (!more)
+                    break;
+            }
+            append_cell(value.constData(), ind == SQL_NULL_DATA ? SQL_NULL_DATA : value.size());
+        }
+        ++rows_;
+    }
+}
+
 void Recordset::Close()
 {
     if (!open_)
         throw DbError("Operation is not allowed when the object is closed", "HY010");
     open_ = false;
-    blob_.clear();
+    clear_rows();
     blob_.shrink_to_fit();
-    offsets_.clear();
-    offsets_.shrink_to_fit();
-    lengths_.clear();
-    lengths_.shrink_to_fit();
+    ends_.clear();
+    ends_.shrink_to_fit();
     rows_ = 0;
     pos_ = 0;
 }
@@ -205,10 +319,13 @@ FieldKind Recordset::field_kind(int index) const { return kinds_.at(index); }
 const char* Recordset::cell(int row, int col, int* len) const
 {
     size_t i = static_cast<size_t>(row) * names_.size() + col;
-    *len = lengths_[i];
-    if (offsets_[i] < 0)
+    if (ends_[i] & kNullBit) {
+        *len = 0;
         return nullptr;
-    return blob_.empty() ? "" : blob_.data() + offsets_[i];  // a result of empty texts only has no blob
+    }
+    quint32 start = i == 0 ? 0 : ends_[i - 1] & ~kNullBit;
+    *len = static_cast<int>(ends_[i] - start);
+    return blob_.empty() ? "" : blob_.data() + start;  // a result of empty texts only has no blob
 }
 
 bool Recordset::is_null(int index) const

@@ -56,6 +56,11 @@ private:
     void require_open() const;
     void require_row() const;
     const char* cell(int row, int col, int* len) const;
+    void clear_rows();
+    void append_cell(const char* data, long long length);  // length < 0: NULL
+    void append_integer(const char* data, long long ind);
+    bool fetch_bound(void* stmt, const std::vector<long long>& widths);
+    void fetch_each(void* stmt);
 
     ConnectionPtr conn_;
     bool open_ = false;
@@ -63,8 +68,9 @@ private:
     QStringList names_;
     std::vector<FieldKind> kinds_;
     std::vector<char> blob_;
-    std::vector<long long> offsets_;  // per cell; -1 = NULL
-    std::vector<int> lengths_;
+    // Per cell, row by row: where its text ends in blob_ (it starts where the previous cell ends);
+    // the top bit marks NULL.
+    std::vector<quint32> ends_;
     int rows_ = 0;
     int pos_ = 0;
     bool adding_ = false;

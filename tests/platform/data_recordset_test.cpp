@@ -86,3 +86,19 @@ TEST_F(RecordsetTest, FailingQueryThrowsAndLeavesSetClosed)
     EXPECT_THROW(rs.Open("SELECT * FROM no_such_table", conn), DbError);
     EXPECT_FALSE(rs.is_open());
 }
+
+TEST_F(RecordsetTest, ManyRowsWithNullsAndEmptyTextsKeepEveryCell)
+{
+    testdb::exec("INSERT INTO items (id, Name) SELECT seq, IF(seq % 3 = 0, '', CONCAT('item', seq)) FROM seq_1_to_5000");
+    Recordset rs;
+    rs.Open("SELECT id, IF(id % 7 = 0, NULL, Name) AS n FROM items ORDER BY id", conn);
+    ASSERT_EQ(rs.RecordCount(), 5000);
+    rs.Move(4999);
+    EXPECT_EQ(rs.text(0), "5000");
+    EXPECT_EQ(rs.text(1), "item5000");
+    rs.Move(2);  // id 3: empty text, not NULL
+    EXPECT_FALSE(rs.is_null(1));
+    EXPECT_EQ(rs.text(1), "");
+    rs.Move(6);  // id 7: NULL
+    EXPECT_TRUE(rs.is_null(1));
+}
