@@ -1,5 +1,6 @@
 #include "DbError.h"
 #include "MessageBox.h"
+#include "ModuleFixture.h"
 #include "Module1.h"
 #include "TestDb.h"
 #include "Workdir.h"
@@ -10,18 +11,7 @@ namespace {
 
 const QString kFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed";
 
-class SharedConnection : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Module1::reset_state();
-        ui::script::begin();
-        testdb::reset();
-        Module1::read_db_ini();
-    }
-    void TearDown() override { ui::script::end(); }
-    Workdir dir;
-};
+class SharedConnection : public ModuleFixture {};
 
 }  // namespace
 

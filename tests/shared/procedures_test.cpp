@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "ModuleFixture.h"
 #include "Module1.h"
 #include "TestDb.h"
 #include "Workdir.h"
@@ -9,18 +10,7 @@
 
 namespace {
 
-class Procedures : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Module1::reset_state();
-        ui::script::begin();
-        testdb::reset();
-        Module1::read_db_ini();
-    }
-    void TearDown() override { ui::script::end(); }
-    Workdir dir;
-};
+class Procedures : public ModuleFixture {};
 
 QByteArray keys_file(int races, int bodytypes, int classes)
 {
