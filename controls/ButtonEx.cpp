@@ -69,45 +69,6 @@ void ButtonEx::create()
     resize(qRound(1200 / tpp), qRound(360 / tpp));
 }
 
-// Gives the settings to the setters in the order a saved design is read.
-void ButtonEx::applySettings(const ButtonExSettings& s)
-{
-    setAllowDefault(s.AllowDefault);
-    setAllowFocus(s.AllowFocus);
-    setAppearance(s.Appearance);
-    setBackColor(s.BackColor);
-    setBorderStyle(s.BorderStyle);
-    setCaption(s.Caption);
-    setCaptionOffsetX(s.CaptionOffsetX);
-    setCaptionOffsetY(s.CaptionOffsetY);
-    setEnabled(s.Enabled);
-    setForeColor(s.ForeColor);
-    if (s.Font) setFont(*s.Font);
-    setHighlightColor(s.HighlightColor);
-    setHighlightPicture(s.HighlightPicture);
-    setMouseIcon(s.MouseIcon);
-    setMousePointer(s.MousePointer);
-    setOLEDropMode(s.OLEDropMode);
-    setPicture(s.Picture);
-    setPictureDisabled(s.PictureDisabled);
-    setPictureDown(s.PictureDown);
-    setPictureFocus(s.PictureFocus);
-    setPictureOffsetX(s.PictureOffsetX);
-    setPictureOffsetY(s.PictureOffsetY);
-    setPictureOver(s.PictureOver);
-    setRightToLeft(s.RightToLeft);
-    setSkinDisabled(s.SkinDisabled);
-    setSkinDown(s.SkinDown);
-    setSkinFocus(s.SkinFocus);
-    setSkinOver(s.SkinOver);
-    setSkinUp(s.SkinUp);
-    setStyle(s.Style);
-    setToolTipText(s.ToolTipText);
-    setTransparentColor(s.TransparentColor);
-    setValue(s.Value);
-    setWhatsThisHelpID(s.WhatsThisHelpID);
-}
-
 void ButtonEx::drawState(int s, bool pressedOnButton)
 {
     if (lastHoverEvent_ == QLatin1String("MouseExit") && s == Down && !pressedOnButton) return;

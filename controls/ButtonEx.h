@@ -70,7 +70,7 @@ public:
     explicit ButtonEx(const ButtonExSettings& design, QWidget* parent = nullptr);
     ~ButtonEx() override;
 
-    // Properties. Enabled, Font and Visible are the widget's own (setEnabled, setFont, setVisible).
+    // Properties. Font and Visible are the widget's own (setFont, setVisible).
     bool AllowDefault() const { return s_.AllowDefault; }
     void setAllowDefault(bool v);
     bool AllowFocus() const { return s_.AllowFocus; }
@@ -88,6 +88,7 @@ public:
     int CaptionOffsetY() const { return s_.CaptionOffsetY; }
     void setCaptionOffsetY(int v);
     bool Enabled() const { return s_.Enabled; }
+    void setEnabled(bool v); // True also makes the current state Up
     OleColor ForeColor() const { return s_.ForeColor; }
     void setForeColor(OleColor v);
     QFont Font() const { return font(); }
@@ -205,9 +206,11 @@ protected:
 private:
     void create();
     void applySettings(const ButtonExSettings& s);
+    template <typename Read> void applyInOrder(const Read& read);
     void RedrawState(int state) { drawState(state, false); }
     void drawState(int state, bool pressedOnButton);
     void redraw() { RedrawState(currentState_); }
+    template <typename T> void setRedrawn(T ButtonExSettings::*field, const T& v);
     void RaiseEventByName(const QString& name, const QVariantList& args = {});
     void Timer1_Timer();
     void onMouseDown(int button, int shift, QPoint p);

@@ -9,51 +9,85 @@ QFont container_font(const QWidget* w)
     return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
 }
 
+// Reads one setting from a design store, with the default of a store that lacks the key.
+struct StoreReader {
+    const PropertyBag& bag;
+    const ButtonExSettings defaults{};
+
+    bool operator()(const char* key, bool ButtonExSettings::*f) const { return bag.readBool(key, defaults.*f); }
+    int operator()(const char* key, int ButtonExSettings::*f) const { return bag.readInt(key, defaults.*f); }
+    OleColor operator()(const char* key, OleColor ButtonExSettings::*f) const
+    {
+        return bag.readColor(key, defaults.*f);
+    }
+    QString operator()(const char* key, QString ButtonExSettings::*f) const
+    {
+        return bag.readString(key, defaults.*f);
+    }
+    OlePicture operator()(const char* key, OlePicture ButtonExSettings::*) const { return bag.readPicture(key); }
+    std::optional<QFont> operator()(const char* key, std::optional<QFont> ButtonExSettings::*) const
+    {
+        return bag.readFont(key);
+    }
+};
+
 } // namespace
+
+// Gives each setting to its setter, in the order a saved design is read; a read that fails
+// stops there, and the settings given before it stay.
+template <typename Read>
+void ButtonEx::applyInOrder(const Read& read)
+{
+    using S = ButtonExSettings;
+    setAllowDefault(read("AllowDefault", &S::AllowDefault));
+    setAllowFocus(read("AllowFocus", &S::AllowFocus));
+    setAppearance(read("Appearance", &S::Appearance));
+    setBackColor(read("BackColor", &S::BackColor));
+    setBorderStyle(read("BorderStyle", &S::BorderStyle));
+    setCaption(read("Caption", &S::Caption));
+    setCaptionOffsetX(read("CaptionOffsetX", &S::CaptionOffsetX));
+    setCaptionOffsetY(read("CaptionOffsetY", &S::CaptionOffsetY));
+    setEnabled(read("Enabled", &S::Enabled));
+    setForeColor(read("ForeColor", &S::ForeColor));
+    setFont(read("Font", &S::Font).value_or(QFont())); // an empty font: the container's
+    setHighlightColor(read("HighlightColor", &S::HighlightColor));
+    setHighlightPicture(read("HighlightPicture", &S::HighlightPicture));
+    setMouseIcon(read("MouseIcon", &S::MouseIcon));
+    setMousePointer(read("MousePointer", &S::MousePointer));
+    setOLEDropMode(read("OLEDropMode", &S::OLEDropMode));
+    setPicture(read("Picture", &S::Picture));
+    setPictureDisabled(read("PictureDisabled", &S::PictureDisabled));
+    setPictureDown(read("PictureDown", &S::PictureDown));
+    setPictureFocus(read("PictureFocus", &S::PictureFocus));
+    setPictureOffsetX(read("PictureOffsetX", &S::PictureOffsetX));
+    setPictureOffsetY(read("PictureOffsetY", &S::PictureOffsetY));
+    setPictureOver(read("PictureOver", &S::PictureOver));
+    setRightToLeft(read("RightToLeft", &S::RightToLeft));
+    setSkinDisabled(read("SkinDisabled", &S::SkinDisabled));
+    setSkinDown(read("SkinDown", &S::SkinDown));
+    setSkinFocus(read("SkinFocus", &S::SkinFocus));
+    setSkinOver(read("SkinOver", &S::SkinOver));
+    setSkinUp(read("SkinUp", &S::SkinUp));
+    setStyle(read("Style", &S::Style));
+    setToolTipText(read("ToolTipText", &S::ToolTipText));
+    setTransparentColor(read("TransparentColor", &S::TransparentColor));
+    setValue(read("Value", &S::Value));
+    setWhatsThisHelpID(read("WhatsThisHelpID", &S::WhatsThisHelpID));
+}
+
+void ButtonEx::applySettings(const ButtonExSettings& s)
+{
+    applyInOrder([&s](const char*, auto field) { return s.*field; });
+}
 
 void ButtonEx::InitProperties()
 {
     applySettings(ButtonExSettings::newButton());
 }
 
-// Reads the keys in order; a value of the wrong kind stops the read, the earlier ones stay.
 void ButtonEx::ReadProperties(const PropertyBag& bag)
 {
-    const ButtonExSettings d;
-    setAllowDefault(bag.readBool("AllowDefault", d.AllowDefault));
-    setAllowFocus(bag.readBool("AllowFocus", d.AllowFocus));
-    setAppearance(bag.readInt("Appearance", d.Appearance));
-    setBackColor(bag.readColor("BackColor", d.BackColor));
-    setBorderStyle(bag.readInt("BorderStyle", d.BorderStyle));
-    setCaption(bag.readString("Caption", d.Caption));
-    setCaptionOffsetX(bag.readInt("CaptionOffsetX", 0));
-    setCaptionOffsetY(bag.readInt("CaptionOffsetY", 0));
-    setEnabled(bag.readBool("Enabled", d.Enabled));
-    setForeColor(bag.readColor("ForeColor", d.ForeColor));
-    setFont(bag.readFont("Font").value_or(container_font(this)));
-    setHighlightColor(bag.readColor("HighlightColor", d.HighlightColor));
-    setHighlightPicture(bag.readBool("HighlightPicture", d.HighlightPicture));
-    setMouseIcon(bag.readPicture("MouseIcon"));
-    setMousePointer(bag.readInt("MousePointer", 0));
-    setOLEDropMode(bag.readInt("OLEDropMode", 0));
-    setPicture(bag.readPicture("Picture"));
-    setPictureDisabled(bag.readPicture("PictureDisabled"));
-    setPictureDown(bag.readPicture("PictureDown"));
-    setPictureFocus(bag.readPicture("PictureFocus"));
-    setPictureOffsetX(bag.readInt("PictureOffsetX", 0));
-    setPictureOffsetY(bag.readInt("PictureOffsetY", 0));
-    setPictureOver(bag.readPicture("PictureOver"));
-    setRightToLeft(bag.readBool("RightToLeft", false));
-    setSkinDisabled(bag.readPicture("SkinDisabled"));
-    setSkinDown(bag.readPicture("SkinDown"));
-    setSkinFocus(bag.readPicture("SkinFocus"));
-    setSkinOver(bag.readPicture("SkinOver"));
-    setSkinUp(bag.readPicture("SkinUp"));
-    setStyle(bag.readInt("Style", 0));
-    setToolTipText(bag.readString("ToolTipText", QString()));
-    setTransparentColor(bag.readColor("TransparentColor", d.TransparentColor));
-    setValue(bag.readInt("Value", 1));
-    setWhatsThisHelpID(bag.readInt("WhatsThisHelpID", 0));
+    applyInOrder(StoreReader{bag});
 }
 
 // Writes every setting that differs from its default, in the order of a saved design.

@@ -5,39 +5,52 @@
 // Each setter stores the value, applies it to the surface or the icon holder where it has one,
 // then redraws in the current state where the look depends on it.
 
-void ButtonEx::setAllowDefault(bool v) { s_.AllowDefault = v; redraw(); }
-void ButtonEx::setAllowFocus(bool v) { s_.AllowFocus = v; redraw(); }
-void ButtonEx::setAppearance(int v) { s_.Appearance = v; redraw(); }
+template <typename T>
+void ButtonEx::setRedrawn(T ButtonExSettings::*field, const T& v)
+{
+    s_.*field = v;
+    redraw();
+}
+
+void ButtonEx::setAllowDefault(bool v) { setRedrawn(&ButtonExSettings::AllowDefault, v); }
+void ButtonEx::setAllowFocus(bool v) { setRedrawn(&ButtonExSettings::AllowFocus, v); }
+void ButtonEx::setAppearance(int v) { setRedrawn(&ButtonExSettings::Appearance, v); }
 
 void ButtonEx::setBackColor(OleColor v)
 {
-    s_.BackColor = v;
     imgPicture_.back = to_qcolor(v);
-    redraw();
+    setRedrawn(&ButtonExSettings::BackColor, v);
 }
 
-void ButtonEx::setBorderStyle(int v) { s_.BorderStyle = v; redraw(); }
+void ButtonEx::setBorderStyle(int v) { setRedrawn(&ButtonExSettings::BorderStyle, v); }
 
+// A caption change reaches the screen at once: windows write progress into captions.
 void ButtonEx::setCaption(const QString& v)
 {
-    s_.Caption = v;
     setAccessKeyFrom(v);
-    redraw();
+    setRedrawn(&ButtonExSettings::Caption, v);
     repaint();
 }
 
-void ButtonEx::setCaptionOffsetX(int v) { s_.CaptionOffsetX = v; redraw(); }
-void ButtonEx::setCaptionOffsetY(int v) { s_.CaptionOffsetY = v; redraw(); }
+void ButtonEx::setCaptionOffsetX(int v) { setRedrawn(&ButtonExSettings::CaptionOffsetX, v); }
+void ButtonEx::setCaptionOffsetY(int v) { setRedrawn(&ButtonExSettings::CaptionOffsetY, v); }
 
-void ButtonEx::setForeColor(OleColor v)
+void ButtonEx::setEnabled(bool v)
 {
-    s_.ForeColor = v;
-    imgPicture_.text = to_qcolor(v);
+    s_.Enabled = v;
+    QWidget::setEnabled(v);
+    if (v) currentState_ = Up;
     redraw();
 }
 
-void ButtonEx::setHighlightColor(OleColor v) { s_.HighlightColor = v; redraw(); }
-void ButtonEx::setHighlightPicture(bool v) { s_.HighlightPicture = v; redraw(); }
+void ButtonEx::setForeColor(OleColor v)
+{
+    imgPicture_.text = to_qcolor(v);
+    setRedrawn(&ButtonExSettings::ForeColor, v);
+}
+
+void ButtonEx::setHighlightColor(OleColor v) { setRedrawn(&ButtonExSettings::HighlightColor, v); }
+void ButtonEx::setHighlightPicture(bool v) { setRedrawn(&ButtonExSettings::HighlightPicture, v); }
 
 void ButtonEx::setMouseIcon(const OlePicture& v)
 {
@@ -57,36 +70,34 @@ void ButtonEx::setOLEDropMode(int v) { s_.OLEDropMode = v; }
 
 void ButtonEx::setPicture(const OlePicture& v)
 {
-    s_.Picture = v;
     imgPicture_.image = v.value_or(QImage());
-    redraw();
+    setRedrawn(&ButtonExSettings::Picture, v);
 }
 
 void ButtonEx::setPictureDisabled(const OlePicture& v) { s_.PictureDisabled = v; }
 void ButtonEx::setPictureDown(const OlePicture& v) { s_.PictureDown = v; }
 void ButtonEx::setPictureFocus(const OlePicture& v) { s_.PictureFocus = v; }
-void ButtonEx::setPictureOffsetX(int v) { s_.PictureOffsetX = v; redraw(); }
-void ButtonEx::setPictureOffsetY(int v) { s_.PictureOffsetY = v; redraw(); }
+void ButtonEx::setPictureOffsetX(int v) { setRedrawn(&ButtonExSettings::PictureOffsetX, v); }
+void ButtonEx::setPictureOffsetY(int v) { setRedrawn(&ButtonExSettings::PictureOffsetY, v); }
 void ButtonEx::setPictureOver(const OlePicture& v) { s_.PictureOver = v; }
 
 void ButtonEx::setRightToLeft(bool v)
 {
-    s_.RightToLeft = v;
     setLayoutDirection(v ? Qt::RightToLeft : Qt::LeftToRight);
-    redraw();
+    setRedrawn(&ButtonExSettings::RightToLeft, v);
 }
 
-void ButtonEx::setSkinDisabled(const OlePicture& v) { s_.SkinDisabled = v; redraw(); }
-void ButtonEx::setSkinDown(const OlePicture& v) { s_.SkinDown = v; redraw(); }
-void ButtonEx::setSkinFocus(const OlePicture& v) { s_.SkinFocus = v; redraw(); }
-void ButtonEx::setSkinOver(const OlePicture& v) { s_.SkinOver = v; redraw(); }
-void ButtonEx::setSkinUp(const OlePicture& v) { s_.SkinUp = v; redraw(); }
-void ButtonEx::setStyle(int v) { s_.Style = v; redraw(); }
+void ButtonEx::setSkinDisabled(const OlePicture& v) { setRedrawn(&ButtonExSettings::SkinDisabled, v); }
+void ButtonEx::setSkinDown(const OlePicture& v) { setRedrawn(&ButtonExSettings::SkinDown, v); }
+void ButtonEx::setSkinFocus(const OlePicture& v) { setRedrawn(&ButtonExSettings::SkinFocus, v); }
+void ButtonEx::setSkinOver(const OlePicture& v) { setRedrawn(&ButtonExSettings::SkinOver, v); }
+void ButtonEx::setSkinUp(const OlePicture& v) { setRedrawn(&ButtonExSettings::SkinUp, v); }
+void ButtonEx::setStyle(int v) { setRedrawn(&ButtonExSettings::Style, v); }
 
 // The icon holder carries the tool tip: it shows over the icon (see event()).
 void ButtonEx::setToolTipText(const QString& v) { s_.ToolTipText = v; }
 
-void ButtonEx::setTransparentColor(OleColor v) { s_.TransparentColor = v; redraw(); }
+void ButtonEx::setTransparentColor(OleColor v) { setRedrawn(&ButtonExSettings::TransparentColor, v); }
 
 void ButtonEx::setValue(int v)
 {

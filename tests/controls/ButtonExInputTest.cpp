@@ -196,6 +196,28 @@ TEST_F(ButtonExInput, EnablingAHotButtonRedrawsItUp)
     EXPECT_EQ(btn->CurrentState(), ButtonEx::Up);
 }
 
+TEST_F(ButtonExInput, EnablingAnEnabledHotOrPressedButtonRedrawsItUp)
+{
+    btn->setAppearance(0); // flat: a frame only when hot or pressed
+    for (int state : {int(ButtonEx::Over), int(ButtonEx::Down)}) {
+        btn->setValue(state);
+        ASSERT_EQ(btn->CurrentState(), state);
+        btn->setEnabled(true);
+        EXPECT_EQ(btn->CurrentState(), ButtonEx::Up) << state;
+        EXPECT_EQ(btn->surface().pixel(0, 0) & 0xFFFFFF, 0xF0F0F0u) << state; // no frame
+    }
+}
+
+TEST_F(ButtonExInput, DisabledButtonIgnoresItsAccessKey)
+{
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QSignalSpy clicks(btn, &ButtonEx::Click);
+    btn->setEnabled(false);
+    QTest::keyClick(host.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 TEST_F(ButtonExInput, DisabledButtonTakesNoClicks)
 {
     QSignalSpy clicks(btn, &ButtonEx::Click);

@@ -115,6 +115,22 @@ TEST(ButtonExSettings, WrittenDesignReadsBackTheSame)
     EXPECT_EQ(b.size(), QSize(40, 20));
 }
 
+TEST(ButtonExSettings, FontIsTheContainersUnlessTheDesignStoresOne)
+{
+    QWidget host;
+    QFont hostFont(QStringLiteral("DejaVu Sans"));
+    hostFont.setPixelSize(17);
+    host.setFont(hostFont);
+    QFont stored = hostFont;
+    stored.setPixelSize(9);
+    ButtonEx fromSettings(ButtonExSettings{}, &host), fromStore(&host);
+    EXPECT_EQ(fromSettings.font().pixelSize(), 17);
+    fromStore.ReadProperties(PropertyBag{{"Font", stored}});
+    EXPECT_EQ(fromStore.font().pixelSize(), 9);
+    fromStore.ReadProperties(PropertyBag{});
+    EXPECT_EQ(fromStore.font().pixelSize(), 17);
+}
+
 TEST(ButtonExSettings, MousePointerOutsideSixteenBitsOverflows)
 {
     ButtonEx b;
