@@ -99,6 +99,9 @@ void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
         conn->Open();
     } catch (const data::DbError&) {
         ui::msg_box(kConnectFailed);
+        // The old result set stays; with none yet, a closed one, so the caller's next step fails cleanly.
+        if (!rs)
+            rs = std::make_shared<data::Recordset>();
         return;
     }
     rs = std::make_shared<data::Recordset>();
@@ -127,8 +130,8 @@ qint32 find_free_id(const QString& prefix)
     db_rs->Close();
     if (!one_taken)
         return 1;
-    db_rs->Open(QStringLiteral("SELECT MIN(a.`%2`) + 1 FROM `%1` a LEFT JOIN `%1` b ON b.`%2` = a.`%2` + 1 "
-                               "WHERE a.`%2` >= 1 AND b.`%2` IS NULL")
+    db_rs->Open(QStringLiteral("SELECT MIN(a.`%2`) + 1 FROM `%1` a WHERE a.`%2` >= 1 AND NOT EXISTS "
+                               "(SELECT 1 FROM `%1` b WHERE b.`%2` = a.`%2` + 1)")
                     .arg(table, col),
                 db_conn);
     qint32 id = static_cast<qint32>(db_rs->Fields(0).toLongLong());

@@ -16,6 +16,7 @@ struct Param {
     SQLSMALLINT sqltype = SQL_VARCHAR;
     QByteArray text;
     SQLBIGINT integer = 0;
+    SQLUBIGINT unsigned_integer = 0;
     double real = 0;
     SQLLEN indicator = 0;
 };
@@ -34,10 +35,16 @@ void fill(Param& p, const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
         p.ctype = SQL_C_SBIGINT;
         p.sqltype = SQL_BIGINT;
         p.integer = v.toLongLong();
+        p.indicator = 0;
+        return;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        p.ctype = SQL_C_UBIGINT;
+        p.sqltype = SQL_BIGINT;
+        p.unsigned_integer = v.toULongLong();
         p.indicator = 0;
         return;
     case QMetaType::Double:
@@ -127,9 +134,10 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     for (int i = 0; i < params.size(); ++i) {
         Param& p = ps[i];
         fill(p, params[i]);
-        SQLPOINTER value = p.ctype == SQL_C_SBIGINT ? static_cast<SQLPOINTER>(&p.integer)
-                           : p.ctype == SQL_C_DOUBLE ? static_cast<SQLPOINTER>(&p.real)
-                                                     : static_cast<SQLPOINTER>(p.text.data());
+        SQLPOINTER value = p.ctype == SQL_C_SBIGINT   ? static_cast<SQLPOINTER>(&p.integer)
+                           : p.ctype == SQL_C_UBIGINT ? static_cast<SQLPOINTER>(&p.unsigned_integer)
+                           : p.ctype == SQL_C_DOUBLE  ? static_cast<SQLPOINTER>(&p.real)
+                                                      : static_cast<SQLPOINTER>(p.text.data());
         SQLULEN size = p.ctype == SQL_C_CHAR ? std::max<SQLULEN>(1, p.text.size()) : 0;
         check(SQLBindParameter(h, i + 1, SQL_PARAM_INPUT, p.ctype, p.sqltype, size, 0, value, p.text.size(),
                                &p.indicator),

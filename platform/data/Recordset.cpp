@@ -42,7 +42,7 @@ constexpr long long kBinaryInteger = 0;
 SQLLEN bind_width(FieldKind kind, SQLSMALLINT type, SQLULEN size)
 {
     constexpr SQLLEN cap = 8192;
-    if (type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER)
+    if (type == SQL_BIT || type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER)
         return kBinaryInteger;
     if (kind == FieldKind::Integer)
         return 32;
@@ -92,7 +92,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
         // A value longer than its buffer: run the query again and read cell by cell.
         st.reset();
         st = conn->run(sql, params);
-        fetch_each(st->handle());
+        fetch_each(st->handle(), widths);
     }
     conn_ = conn;
     table_ = table_of(sql);
@@ -188,7 +188,7 @@ bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
 }
 
 // Reads the result cell by cell, however long the values.
-void Recordset::fetch_each(void* stmt)
+void Recordset::fetch_each(void* stmt, const std::vector<long long>& widths)
 {
     SQLHSTMT h = stmt;
     const SQLSMALLINT cols = static_cast<SQLSMALLINT>(names_.size());
@@ -199,6 +199,13 @@ void Recordset::fetch_each(void* stmt)
             break;
         check(fetch_rc, SQL_HANDLE_STMT, h, "fetch");
         for (SQLSMALLINT c = 1; c <= cols; ++c) {
+            if (widths[c - 1] == kBinaryInteger) {
+                SQLBIGINT v = 0;
+                SQLLEN ind = 0;
+                check(SQLGetData(h, c, SQL_C_SBIGINT, &v, sizeof v, &ind), SQL_HANDLE_STMT, h, "read");
+                append_integer(reinterpret_cast<const char*>(&v), ind);
+                continue;
+            }
             QByteArray value;
             SQLLEN ind = 0;
             for (;;) {
@@ -361,6 +368,9 @@ QVariant Recordset::Fields(int index) const
         qlonglong v = raw.toLongLong(&ok);
         if (ok)
             return v;
+        qulonglong u = raw.toULongLong(&ok);  // above the signed range
+        if (ok)
+            return u;
         return raw.toDouble();
     }
     case FieldKind::Real:

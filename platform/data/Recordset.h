@@ -60,7 +60,7 @@ private:
     void append_cell(const char* data, long long length);  // length < 0: NULL
     void append_integer(const char* data, long long ind);
     bool fetch_bound(void* stmt, const std::vector<long long>& widths);
-    void fetch_each(void* stmt);
+    void fetch_each(void* stmt, const std::vector<long long>& widths);
 
     ConnectionPtr conn_;
     bool open_ = false;

@@ -59,6 +59,24 @@ TEST_F(ConnectionTest, BoundValuesKeepTheirTypeAndCannotChangeTheStatement)
     EXPECT_EQ(r[1][1], QString::fromUtf8("Ærendil's blade"));
 }
 
+TEST_F(ConnectionTest, BoundNumbersKeepTheirFullRangeAndNullStaysNull)
+{
+    auto c = open_conn();
+    c->Execute("CREATE TEMPORARY TABLE n (u BIGINT UNSIGNED NULL, s BIGINT NULL, d DOUBLE NULL, t VARCHAR(8) NULL)");
+    c->Execute("INSERT INTO n VALUES (?, ?, ?, ?)", {qulonglong(18446744073709551615ULL),
+                                                     qlonglong(-9223372036854775807LL - 1), -0.25, QString("")});
+    c->Execute("INSERT INTO n VALUES (?, ?, ?, ?)", {QVariant(), QVariant(), QVariant(), QVariant()});
+    Recordset rs;
+    rs.Open("SELECT CAST(u AS CHAR), CAST(s AS CHAR), d, t, t IS NULL FROM n ORDER BY u IS NULL", c);
+    EXPECT_EQ(rs.text(0), "18446744073709551615");
+    EXPECT_EQ(rs.text(1), "-9223372036854775808");
+    EXPECT_EQ(rs.Fields(2).toDouble(), -0.25);
+    EXPECT_EQ(rs.Fields(4).toInt(), 0);  // an empty text is not NULL
+    rs.MoveNext();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(rs.is_null(i));
+}
+
 TEST_F(ConnectionTest, ExecuteReturnsAffectedRowsAndCountsStatements)
 {
     auto c = open_conn();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace data;
 
 namespace {
@@ -101,4 +103,110 @@ TEST_F(RecordsetTest, ManyRowsWithNullsAndEmptyTextsKeepEveryCell)
     EXPECT_EQ(rs.text(1), "");
     rs.Move(6);  // id 7: NULL
     EXPECT_TRUE(rs.is_null(1));
+}
+
+namespace {
+
+// One column of every kind the server has: its type, a value as SQL, the text read back and the value read back.
+struct TypeCase {
+    const char* type;
+    const char* sql;
+    const char* text;
+    QVariant value;
+};
+
+const TypeCase kTypes[] = {
+    {"TINYINT", "-128", "-128", qlonglong(-128)},
+    {"TINYINT UNSIGNED", "255", "255", qlonglong(255)},
+    {"SMALLINT", "-32768", "-32768", qlonglong(-32768)},
+    {"SMALLINT UNSIGNED", "65535", "65535", qlonglong(65535)},
+    {"MEDIUMINT", "-8388608", "-8388608", qlonglong(-8388608)},
+    {"INT", "-2147483648", "-2147483648", qlonglong(-2147483648LL)},
+    {"INT UNSIGNED", "4294967295", "4294967295", qlonglong(4294967295LL)},
+    {"BIGINT", "-9223372036854775808", "-9223372036854775808", qlonglong(std::numeric_limits<qlonglong>::min())},
+    {"BIGINT UNSIGNED", "18446744073709551615", "18446744073709551615",
+     qulonglong(std::numeric_limits<qulonglong>::max())},
+    {"DECIMAL(10,2)", "-12.30", "-12.30", -12.3},
+    {"DECIMAL(12,0)", "-123456789012", "-123456789012", qlonglong(-123456789012LL)},
+    {"FLOAT", "1.5", "1.5", 1.5},
+    {"DOUBLE", "-0.1", "-0.1", -0.1},
+    {"BIT(1)", "1", "1", qlonglong(1)},
+    {"YEAR", "2024", "2024", qlonglong(2024)},
+    {"DATE", "'2024-02-29'", "2024-02-29", QString("2024-02-29")},
+    {"DATETIME", "'2024-02-29 13:14:15'", "2024-02-29 13:14:15", QString("2024-02-29 13:14:15")},
+    {"VARCHAR(4)", "''", "", QString("")},
+    {"VARCHAR(4)", "'\xc3\x86\xc3\x86\xc3\x86\xc3\x86'", "\xc3\x86\xc3\x86\xc3\x86\xc3\x86",
+     QString::fromUtf8("\xc3\x86\xc3\x86\xc3\x86\xc3\x86")},
+    {"TEXT", "'x'", "x", QString("x")},
+};
+
+// Makes a table with one column per case, a row of the values and a row of NULLs.
+void make_type_table(Connection& c)
+{
+    QStringList cols, values, nulls;
+    for (size_t i = 0; i < std::size(kTypes); ++i) {
+        cols << QStringLiteral("c%1 %2").arg(i).arg(kTypes[i].type);
+        values << kTypes[i].sql;
+        nulls << "NULL";
+    }
+    c.Execute("CREATE TEMPORARY TABLE kinds (" + cols.join(',') + ")");
+    c.Execute("INSERT INTO kinds VALUES (" + values.join(',') + "), (" + nulls.join(',') + ")");
+}
+
+}  // namespace
+
+// Both ways of reading a result: into bound blocks, and cell by cell once a long value is met.
+class RecordsetTypeTest : public RecordsetTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordsetTypeTest, EveryColumnTypeReadsBackExactlyAndNullStaysNull)
+{
+    make_type_table(*conn);
+    const bool long_value = GetParam();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT kinds.*, REPEAT('y', %1) AS pad FROM kinds ORDER BY c0 IS NULL")
+                .arg(long_value ? 20000 : 3),
+            conn);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    for (size_t i = 0; i < std::size(kTypes); ++i) {
+        SCOPED_TRACE(kTypes[i].type);
+        EXPECT_EQ(rs.text(int(i)), QString::fromUtf8(kTypes[i].text));
+        EXPECT_EQ(rs.Fields(int(i)), kTypes[i].value);
+        EXPECT_EQ(rs.Fields(int(i)).typeId(), kTypes[i].value.typeId());
+    }
+    EXPECT_EQ(rs.text(int(std::size(kTypes))).size(), long_value ? 20000 : 3);
+    rs.MoveNext();
+    for (size_t i = 0; i < std::size(kTypes); ++i) {
+        SCOPED_TRACE(kTypes[i].type);
+        EXPECT_TRUE(rs.is_null(int(i)));
+        EXPECT_FALSE(rs.Fields(int(i)).isValid());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BoundAndCellByCell, RecordsetTypeTest, ::testing::Values(false, true));
+
+TEST_F(RecordsetTest, LongValueInALaterBlockKeepsEveryEarlierCell)
+{
+    testdb::exec("INSERT INTO items (id, Name) SELECT seq, CASE WHEN seq % 3 = 0 THEN '' ELSE CONCAT('i', seq) END "
+                 "FROM seq_1_to_3000");
+    testdb::exec("INSERT INTO variables (varname, value) VALUES ('big', REPEAT('z', 9000))");
+    Recordset rs;
+    rs.Open("SELECT i.id - 1500 AS n, IF(i.id % 7 = 0, NULL, i.Name) AS name, "
+            "IF(i.id = 3000, v.value, NULL) AS note FROM items i JOIN variables v ORDER BY i.id",
+            conn);
+    ASSERT_EQ(rs.RecordCount(), 3000);
+    const struct {
+        int row;
+        const char* n;
+        const char* name;  // nullptr: NULL
+    } rows[] = {{0, "-1499", "i1"}, {2, "-1497", ""}, {6, "-1493", nullptr}, {1500, "1", "i1501"}, {2998, "1499", "i2999"}};
+    for (const auto& r : rows) {
+        rs.Move(r.row);
+        EXPECT_EQ(rs.text(0), r.n);
+        EXPECT_EQ(rs.is_null(1), r.name == nullptr);
+        EXPECT_EQ(rs.text(1), r.name ? QString(r.name) : QString());
+        EXPECT_TRUE(rs.is_null(2));
+    }
+    rs.Move(2999);
+    EXPECT_EQ(rs.text(1), "");
+    EXPECT_EQ(rs.text(2), QString(9000, 'z'));
 }

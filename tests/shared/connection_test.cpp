@@ -49,3 +49,32 @@ TEST_F(SharedConnection, WrongPasswordShowsMessageOnceAndKeepsResultSet)
     EXPECT_FALSE(Module1::db_conn->is_open());
     EXPECT_THROW(Module1::db_conn->Execute("SELECT 1"), data::DbError);
 }
+
+TEST_F(SharedConnection, FailureBeforeAnyConnectionLeavesAClosedResultSetThatFailsCleanly)
+{
+    Module1::db_password = "wrong";
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    ASSERT_TRUE(Module1::db_rs);
+    EXPECT_FALSE(Module1::db_rs->is_open());
+    EXPECT_THROW(Module1::db_rs->Open("SELECT 1", Module1::db_conn), data::DbError);
+    ui::script::shown().clear();
+    Module1::db_rs.reset();
+    EXPECT_THROW(Module1::find_free_id("SELECT id FROM lootdrop WHERE id="), data::DbError);
+    EXPECT_EQ(ui::script::shown(), QStringList{kFailed});
+}
+
+TEST_F(SharedConnection, BracedValuesStillLogIn)
+{
+    const QString pwd = "p;w}{d=";
+    testdb::exec("DROP USER IF EXISTS 'qv_braced'@'%'");
+    testdb::exec("CREATE USER 'qv_braced'@'%' IDENTIFIED BY '" + pwd + "'");
+    testdb::exec("GRANT SELECT ON *.* TO 'qv_braced'@'%'");
+    Module1::db_user = "qv_braced";
+    Module1::db_password = pwd;
+    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+    EXPECT_TRUE(ui::script::shown().isEmpty());
+    ASSERT_TRUE(Module1::db_conn->is_open());
+    Module1::db_rs->Open("SELECT CURRENT_USER()", Module1::db_conn);
+    EXPECT_TRUE(Module1::db_rs->text(0).startsWith("qv_braced@"));
+    testdb::exec("DROP USER 'qv_braced'@'%'");
+}
