@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "TestDb.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,4 +80,53 @@ TEST_F(Tester, ValuesWithSeparatorsStayValues)
     EXPECT_TRUE(form.connection_string().contains("PWD={a;DATABASE=other};"));
     Outcome out = run_test(testdb::user(), testdb::password() + ";x=1", testdb::name(), testdb::host());
     EXPECT_EQ(out.messages, QStringList{"MYSQL Connection FAILED!"});
+}
+
+TEST_F(Tester, BoxesTopToBottomWithLabelsToTheRightAndTabOrder)
+{
+    Form1 form;
+    form.resize(300, 200);
+    form.show();
+    const QList<QPair<QLineEdit*, QString>> boxes{
+        {form.user, "User Name"}, {form.pass, "Password"}, {form.db, "DB"}, {form.server, "Host"}};
+    int last_y = -1;
+    for (const auto& [box, label] : boxes) {
+        SCOPED_TRACE(label.toStdString());
+        EXPECT_GT(box->y(), last_y);
+        last_y = box->y();
+        QLabel* found = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == label)
+                found = l;
+        ASSERT_TRUE(found);
+        EXPECT_GT(found->x(), box->x() + box->width() - 1);
+        EXPECT_LT(qAbs(found->geometry().center().y() - box->geometry().center().y()), box->height());
+    }
+    EXPECT_GT(form.remove->y(), last_y);
+    QWidget* order[] = {form.user, form.pass, form.db, form.server, form.remove};
+    auto next_tab_stop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (int i = 0; i + 1 < 5; ++i)
+        EXPECT_EQ(next_tab_stop(order[i]), order[i + 1]);
+    EXPECT_EQ(form.db->text().size(), 2);
+    EXPECT_NE(form.db->text(), form.user->text());
+    EXPECT_EQ(form.user->text(), form.user->text().toLower());
+    EXPECT_EQ(form.db->text(), form.db->text().toLower());
+}
+
+TEST_F(Tester, ConnectionStringIsTheEditorsShapeFromTheFourBoxes)
+{
+    Form1 form;
+    form.user->setText("u");
+    form.pass->setText("p");
+    form.db->setText("d");
+    form.server->setText("h");
+    EXPECT_EQ(form.connection_string(), "DRIVER={MySQL ODBC 3.51 Driver};SERVER=h;DATABASE=d;UID=u;PWD=p;OPTION=18475");
+    form.user->clear();
+    form.pass->clear();
+    EXPECT_EQ(form.connection_string(), "DRIVER={MySQL ODBC 3.51 Driver};SERVER=h;DATABASE=d;UID=;PWD=;OPTION=18475");
 }
