@@ -1,11 +1,13 @@
 // Quorvane: starts with the start-up window in the current working folder,
 // which holds db.ini, resources/ and logfile.txt.
 #include "Forms.h"
+#include "MessageBox.h"
 #include "Module1.h"
 #include "Splash.h"
 #include "ThemePlayer.h"
 
 #include <QApplication>
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -13,7 +15,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The program ends only by closing the start-up or the main window, or by "Quit".
     QApplication::setQuitOnLastWindowClosed(false);
-    forms::show<Splash>();
+    try {
+        forms::show<Splash>();
+    } catch (const std::exception& e) {
+        // A start that cannot even write its log (e.g. logfile.txt is a folder) says why instead of aborting.
+        ui::msg_box(QStringLiteral("Quorvane cannot start: ") + QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
     const int rc = QApplication::exec();
     forms::unload_all();
     Module1::theme_player.reset();

@@ -3,6 +3,7 @@
 #include "ButtonEx.h"
 #include "Forms.h"
 #include "Module1.h"
+#include "Program.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,7 +81,9 @@ NPC_EDIT::NPC_EDIT(QWidget* parent) : QMainWindow(parent)
     Module1::new_npc_id_start = 1000;
     Module1::new_npc_id_end = 99000;
     Module1::write_log(QStringLiteral("MAIN program started init LOAD-RACE-CLASS-BODY"));
-    Module1::load_reference_tables();
+    // The rest of the program relies on the three tables: without them the window cannot load.
+    if (!Module1::load_reference_tables())
+        ui::end_program();
     Module1::write_log(QStringLiteral("MAIN program init LOAD-RACE-CLASS-BODY-ok"));
     set_up_grids();
     setup_menus();

@@ -309,6 +309,24 @@ TEST_F(MainWindowLoad, QuitAndCloseUnloadEveryWindow)
     }
 }
 
+TEST(MainWindowWithoutKeys, EndsTheProgramWithoutClaimingTheLoadWentWell)
+{
+    Module1::reset_state();
+    ui::script::begin();
+    {
+        Workdir dir;
+        QFile::remove(dir.file("resources/keys.txt"));
+        EXPECT_THROW(forms::get<NPC_EDIT>(), ui::ProgramEnded);
+        EXPECT_FALSE(forms::loaded<NPC_EDIT>());
+        ASSERT_EQ(ui::script::shown().size(), 1);
+        EXPECT_TRUE(ui::script::shown()[0].contains("resources/keys.txt"));
+        EXPECT_EQ(QString::fromUtf8(dir.read("logfile.txt")), "MAIN program started init LOAD-RACE-CLASS-BODY\r\n");
+    }
+    flush_deletes();
+    ui::script::end();
+    Module1::reset_state();
+}
+
 // ---- references ----
 
 class References : public ::testing::Test {
@@ -354,6 +372,22 @@ TEST_F(References, ClosedByItsFrameItComesBackTopMostAndTranslucent)
     EXPECT_NEAR(r->windowOpacity(), 220 / 255.0, 0.01);
     EXPECT_TRUE(r->output->toPlainText().isEmpty());
     EXPECT_EQ(r->windowTitle(), "References");
+}
+
+TEST_F(References, EightPointTextStaysUntilTheFrameClosesTheWindow)
+{
+    references* r = forms::show<references>();
+    const qreal design = r->output->font().pointSizeF();
+    EXPECT_NEAR(design, 8.25, 0.01);
+    QFont small = r->output->font();
+    small.setPointSize(8);
+    r->output->setFont(small);
+    r->done->click();
+    forms::get<references>()->output->setPlainText("0 Male\r\n");
+    EXPECT_EQ(forms::show<references>()->output->font().pointSizeF(), 8);
+    r->close();
+    flush_deletes();
+    EXPECT_NEAR(forms::show<references>()->output->font().pointSizeF(), design, 0.01);
 }
 
 }  // namespace
