@@ -1,6 +1,7 @@
 #include "ButtonEx.h"
 #include "ControlTestSupport.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ TEST_F(ButtonExLook, CaptionCentredAndShiftedWhenPressed)
     EXPECT_EQ(down.topLeft(), up.topLeft() + QPoint(1, 1));
 }
 
+TEST_F(ButtonExLook, CaptionChangeAndRefreshReachTheScreenWithoutTheEventLoop)
+{
+    ButtonEx* b = make({.Caption = "0/9"});
+    QTest::qWait(20);
+    ctl::PaintCounter paints(b);
+    b->setCaption("1/9");
+    EXPECT_EQ(paints.count, 1);
+    b->setBackColor(0x0000FF); // redrawn into the surface, shown by the event loop
+    EXPECT_EQ(paints.count, 1);
+    b->Refresh();
+    EXPECT_EQ(paints.count, 2);
+    EXPECT_EQ(b->grab().toImage().pixel(40, 3) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(ButtonExLook, OnlyTheFirstAmpersandIsLeftOutOfTheMeasure)
 {
     const QRect area(3, 3, 74, 18);
@@ -195,6 +210,22 @@ TEST_F(ButtonExLook, SkinGivesSizeAndShapeAndTheStatePicture)
     b->setValue(ButtonEx::Over);
     EXPECT_EQ(px(*b, 30, 10), 0x00FF00u);
     b->setValue(ButtonEx::Down); // no SkinDown: SkinUp
+    EXPECT_EQ(px(*b, 30, 10), 0xFF0000u);
+}
+
+// Skins of unequal sizes: each state takes its own skin's size and stays in that state.
+TEST_F(ButtonExLook, HotSkinOfAnotherSizeIsShownAtItsOwnSize)
+{
+    ButtonEx* b = make({.Appearance = 2, .Caption = "", .SkinOver = ctl::picture(70, 30, kGreenPx),
+                        .SkinUp = ctl::picture(60, 20, kRedPx)});
+    QSignalSpy resized(b, &ButtonEx::Resize);
+    b->setValue(ButtonEx::Over);
+    EXPECT_EQ(b->CurrentState(), ButtonEx::Over);
+    EXPECT_EQ(b->size(), QSize(70, 30));
+    EXPECT_EQ(px(*b, 65, 25), 0x00FF00u);
+    EXPECT_EQ(resized.count(), 1);
+    b->setValue(ButtonEx::Up);
+    EXPECT_EQ(b->size(), QSize(60, 20));
     EXPECT_EQ(px(*b, 30, 10), 0xFF0000u);
 }
 

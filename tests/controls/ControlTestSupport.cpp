@@ -55,6 +55,12 @@ bool wait_for(const std::function<bool()>& pred, int ms)
     return QTest::qWaitFor(pred, ms);
 }
 
+bool PaintCounter::eventFilter(QObject*, QEvent* e)
+{
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+}
+
 void move_cursor(QWidget* w, QPoint p)
 {
     QTest::mouseMove(w, p);

@@ -24,6 +24,16 @@ QImage picture(int w, int h, QRgb fill, QRect patch = QRect(), QRgb patchColor =
 // Waits for pred (up to ms), running the event loop.
 bool wait_for(const std::function<bool()>& pred, int ms = 1000);
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override;
+};
+
 // Moves the cursor to a point of w, delivering the move to whatever lies under it.
 void move_cursor(QWidget* w, QPoint p);
 

@@ -105,7 +105,10 @@ TEST_F(LiteBtn, HoverColourUntilTheLeavePollSeesTheCursorElsewhere)
 TEST_F(LiteBtn, CaptionChangeRedrawsAtOnceWithoutPressShift)
 {
     const QRect before = text_box(btn);
+    QTest::qWait(20);
+    ctl::PaintCounter paints(btn);
     btn->setCaption("X");
+    EXPECT_EQ(paints.count, 1);
     const QRect after = text_box(btn);
     EXPECT_LT(after.width(), before.width());
     EXPECT_NEAR(after.center().x(), 60, 2);
