@@ -76,7 +76,10 @@ bool NPC_EDIT::make_new_lootdrop()
         ui::msg_box(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
         return false;
     }
+    // The panel still shows the same NPC's loot, wherever the NPC grid's current row has moved to.
+    const qint32 shown_npc = loot_npc_id;
     load_loottable_grids();
+    loot_npc_id = shown_npc;
     Module1::current_lootdrop_id = d;
     load_lootdrop_items(Module1::current_lootdrop_id);
     repaint();
@@ -112,10 +115,13 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
     if (!make_new_lootdrop())
         return;
     const qint32 npc_id = loot::cell_int(*NPCGRID, NPCGRID->CurRow(), 1);
+    loot_npc_id = npc_id;  // the panel now shows this NPC's new loot table
     try {
-        if (loot::open_shared(false))
+        if (loot::open_shared(false)) {
             db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"),
                              {current_loottable_id, npc_id});
+            db_conn->Close();
+        }
     } catch (const data::DbError& e) {
         ui::msg_box(QStringLiteral("The NPC could not be linked to the new loottable.\n%1").arg(e.message()));
     }

@@ -34,6 +34,10 @@ QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Num
     double v = 0;
     const QString where = QStringLiteral("Row %1 of the %2 list: \"%3\"").arg(row).arg(list, grid.ColHeaderText(c.col));
     const QString held = grid.CellText(row, c.col);
+    if (c.col != 1 && grid.CellIsEmpty(row, c.col)) {
+        value = QVariant();  // read as NULL: written back as NULL
+        return {};
+    }
     if (!cell_number(grid, row, c.col, v))
         return QStringLiteral("%1 must hold a number, not \"%2\".").arg(where, held) + kNothingSaved;
     if (c.integer)

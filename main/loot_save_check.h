@@ -9,7 +9,8 @@ class IGrid;
 }
 
 // Reading and checking the loot panel before a save writes it: every value is checked first, so that a
-// bad cell stops the save before anything is deleted. Each reader returns the message for the first
+// bad cell stops the save before anything is deleted. A cell that was read as NULL (and not typed into since)
+// goes back as NULL; the id column must always hold a number. Each reader returns the message for the first
 // problem found, or an empty text.
 namespace loot {
 

@@ -160,3 +160,31 @@ TEST_F(LootCreate, AddRowWithoutClothItemsSaysSo)
     EXPECT_EQ(w->lootstuff->RowCount(), 3);
     EXPECT_EQ(shown().size(), 1);
 }
+
+// A press on the id column moves the NPC grid's current row without selecting the NPC: the panel still shows
+// NPC 501's loot, and a save after a new lootdrop links NPC 501, not the NPC of the current row.
+TEST_F(LootCreate, NewLootdropKeepsTheShownNpcForTheSave)
+{
+    select_npc(1);
+    w->NPCGRID->user_press(2, 1);
+    ASSERT_EQ(w->NPCGRID->CurRow(), 2);
+    w->NEW_LOOTDROP_ID_MAKE();
+    emit w->LiteBtnCtrl3->Click();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"501", "40"}, {"502", "0"}}));
+}
+
+// A new loot table belongs to the NPC of the current row; the save that follows links that NPC.
+TEST_F(LootCreate, NewLoottableAndTheSaveAfterItLinkTheCurrentRowsNpc)
+{
+    select_npc(1);
+    w->NPCGRID->user_press(2, 1);
+    w->Create_New_Loottable_id->trigger();
+    ASSERT_EQ(current_loottable_id, 1);
+    EXPECT_EQ(w->NPCGRID->CellText(2, 15), "1");
+    emit w->LiteBtnCtrl3->Click();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"501", "40"}, {"502", "1"}}));
+}

@@ -32,6 +32,15 @@ protected:
             w->NPCGRID->setCellValue(r, 15, rows[r - 1][2]);
         }
     }
+    // The database is emptied between tests but keeps its schema: a test that changes the schema
+    // names here the statements that undo it, run even when the test stops early.
+    void undo_after(const QString& sql) { undo_.prepend(sql); }
+    void TearDown() override
+    {
+        for (const QString& sql : undo_)
+            testdb::exec(sql);
+        MainWindowFixture::TearDown();
+    }
     // What selecting an NPC row does to the loot panel.
     void select_npc(int row)
     {
@@ -62,4 +71,7 @@ protected:
             testdb::exec(QStringLiteral("ALTER TABLE %1 ENGINE=%2").arg(t, engine));
     }
     static bool hourglass_shown() { return QApplication::overrideCursor() != nullptr; }
+
+private:
+    QStringList undo_;
 };

@@ -1,5 +1,7 @@
 #include "loot_fixture.h"
 
+#include "Connection.h"
+
 #include <QMap>
 
 class LootRepair : public LootFixture {
@@ -79,4 +81,34 @@ TEST_F(LootRepair, WithoutCandidateItemsNothingIsWritten)
     EXPECT_EQ(shown().size(), 2);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
     EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "0");
+}
+
+// With one candidate item every draw repeats it: the lootdrop holds it once and the repair goes on.
+TEST_F(LootRepair, RepeatedDrawsGiveOneEntry)
+{
+    testdb::exec("DELETE FROM items WHERE id <> 1001");
+    list_npcs({{502, 0}});
+    repair();
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(rows("SELECT lootdrop_id, item_id FROM lootdrop_entries WHERE lootdrop_id=12"),
+              (QList<QStringList>{{"12", "1001"}}));
+    EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "41");
+}
+
+// Each repaired NPC costs a fixed handful of statements, however many NPCs and loot tables there are.
+TEST_F(LootRepair, StatementsPerNpcAreBounded)
+{
+    QStringList values;
+    QList<QVariantList> listed;
+    for (int id = 2001; id <= 2150; ++id) {
+        values << QStringLiteral("(%1, 'a_%1', 0)").arg(id);
+        listed << QVariantList{id, 0};
+    }
+    testdb::exec("INSERT INTO npc_types (id, name, loottable_id) VALUES " + values.join(','));
+    list_npcs(listed);
+    const long long before = data::statements_sent();
+    repair();
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE id > 2000 AND loottable_id > 40"), "150");
+    EXPECT_LE(data::statements_sent() - before, 4 * 150 + 20);
 }

@@ -181,3 +181,55 @@ TEST_F(LootSave, StatementRefusedHalfWay)
     set_engine(tables, "InnoDB");
     testdb::exec("DROP TRIGGER refuse_link");
 }
+
+// A value read as NULL is written back as NULL; an item whose item row is gone stays in its lootdrop.
+TEST_F(LootSave, NullReadIsWrittenBackAsNull)
+{
+    testdb::exec("ALTER TABLE lootdrop_entries MODIFY npc_max_level smallint(5) unsigned NULL DEFAULT NULL");
+    undo_after("ALTER TABLE lootdrop_entries MODIFY npc_max_level smallint(5) unsigned NOT NULL DEFAULT 0");
+    testdb::exec("ALTER TABLE loottable_entries MODIFY probability float NULL DEFAULT NULL");
+    undo_after("ALTER TABLE loottable_entries MODIFY probability float NOT NULL DEFAULT 100");
+    undo_after("DELETE FROM lootdrop_entries");
+    undo_after("DELETE FROM loottable_entries");
+    testdb::exec("UPDATE lootdrop_entries SET npc_max_level=NULL WHERE item_id=1003");
+    testdb::exec("UPDATE loottable_entries SET probability=NULL WHERE lootdrop_id=11");
+    select_npc(1);
+    w->lootstuff->setCellValue(1, 4, 31);
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(rows("SELECT item_id, chance, npc_max_level FROM lootdrop_entries WHERE lootdrop_id=10 ORDER BY item_id"),
+              (QList<QStringList>{{"1002", "31", "127"}, {"1003", "12.5", "<NULL>"}, {"9999", "1", "127"}}));
+    EXPECT_EQ(rows("SELECT lootdrop_id, probability FROM loottable_entries ORDER BY lootdrop_id"),
+              (QList<QStringList>{{"10", "50"}, {"11", "<NULL>"}}));
+}
+
+// The item statement is refused on its first row (a new item put at the top): the rows the grid keeps are
+// never lost, on MyISAM as on InnoDB, and InnoDB keeps everything as it was.
+TEST_F(LootSave, ItemStatementRefusedKeepsTheRowsThatStay)
+{
+    testdb::exec("CREATE TRIGGER refuse_item BEFORE INSERT ON lootdrop_entries FOR EACH ROW "
+                 "IF NEW.item_id = 1004 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item refused'; END IF");
+    undo_after("DROP TRIGGER refuse_item");
+    const QStringList tables{"lootdrop_entries", "loottable_entries", "loottable"};
+    for (const QString& t : tables)
+        undo_after("ALTER TABLE " + t + " ENGINE=InnoDB");
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        set_engine(tables, engine);
+        shown().clear();
+        select_npc(1);
+        w->lootstuff->AddRow(1);
+        const QVariant added[] = {1004, "short sword", "NO", 7, 1, 0, 127, 1};
+        for (int c = 1; c <= 8; ++c)
+            w->lootstuff->setCellValue(1, c, added[c - 1]);
+        const auto before = loot_state();
+        save();
+        ASSERT_EQ(shown().size(), 1) << engine;
+        EXPECT_TRUE(shown()[0].contains("item refused")) << engine;
+        EXPECT_NE(w->help->text(), "Loots Updated Successfully!") << engine;
+        EXPECT_EQ(items_of_10(), before.mid(0, 3)) << engine;
+        if (QString(engine) == "InnoDB") {
+            EXPECT_EQ(loot_state(), before);
+        }
+    }
+}
