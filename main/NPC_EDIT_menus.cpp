@@ -13,65 +13,86 @@
 
 namespace {
 
-QAction* entry(QMenu* menu, const QString& caption, bool enabled = false)
-{
-    QAction* a = menu->addAction(caption);
-    a->setEnabled(enabled);
-    return a;
-}
+using Entry = std::pair<QAction* NPC_EDIT::*, const char*>;
+
+struct TopMenu {
+    QMenu* NPC_EDIT::*menu;
+    const char* caption;
+    std::initializer_list<Entry> entries;
+};
+
+// The menu bar, in order: each top menu with its entries, in order.
+const TopMenu kMenuBar[] = {
+    {&NPC_EDIT::filex, "File", {{&NPC_EDIT::quitx, "Quit"}}},
+    {&NPC_EDIT::toolx,
+     "Tools",
+     {{&NPC_EDIT::loot_in_zone, "All Loot Dropped IN ZONE"},
+      {&NPC_EDIT::merchx, "Merchant Editor"},
+      {&NPC_EDIT::find_zonex, "Find Zone"},
+      {&NPC_EDIT::find_itemx, "Find Item"},
+      {&NPC_EDIT::tools, "User Tools"},
+      {&NPC_EDIT::Create_New_Loot_id, "Create New Lootdrop_id"},
+      {&NPC_EDIT::Create_New_Loottable_id, "Create New Loottable_id"},
+      {&NPC_EDIT::Loottable_name_tag, "Specify a New Loottable Name (tag)"},
+      {&NPC_EDIT::npc_lvl_rngex, "Search for NPC's by Level Range"},
+      {&NPC_EDIT::Backup_ACCOUNTS, "Backup ACCOUNTS"}}},
+    {&NPC_EDIT::ddx,
+     "Spell_Lists",
+     {{&NPC_EDIT::spellx, "Spell List Editor"}, {&NPC_EDIT::npc_spell_list, "Show NPC Spell Sets"}}},
+    {&NPC_EDIT::fld,
+     "Field Utilities",
+     {{&NPC_EDIT::add_sub_multiply_divide, "Add Sub Multiply Divide Field Values"},
+      {&NPC_EDIT::prop_sel_fieldx, "Propogate/Copy Field"},
+      {&NPC_EDIT::Randomise_Selected_Columnx, "Randomise Selected Column"},
+      {&NPC_EDIT::class_listx, "Show Class List"},
+      {&NPC_EDIT::view_weaponsx, "View Weapon and Shields Pics"},
+      {&NPC_EDIT::RACE_PICS, "View RACE Pictures"},
+      {&NPC_EDIT::spec_attcks_view, "Special Attacks Editor"},
+      {&NPC_EDIT::merchant_createx, "Make NPC a Merchant"},
+      {&NPC_EDIT::Add_Remove_NPC_From_List, "Filter NPC's From List"},
+      {&NPC_EDIT::avail_npcids, "Specify starting npcid COPY range"},
+      {&NPC_EDIT::NPC_Editing_Tool, "Custom NPC Making Tool"},
+      {&NPC_EDIT::KOS_Faction, "Make NPC KOS Faction"}}},
+    {&NPC_EDIT::xtoolx,
+     "Grid_SpawnGroup_Tools",
+     {{&NPC_EDIT::spawngroupx, "SpawnGroup Editor"},
+      {&NPC_EDIT::gridx, "Load Grid Editor"},
+      {&NPC_EDIT::LastUsedGRID, "Find Last Used GRID for this ZONE"},
+      {&NPC_EDIT::zone_wipe, "Delete ALL Spawns from this Zone"}}},
+    {&NPC_EDIT::specx,
+     "Special",
+     {{&NPC_EDIT::adv_tool, "Zone/Adventure Tool"},
+      {&NPC_EDIT::distribx, "Distrubute Loot and Coin to Selected NPCs"},
+      {&NPC_EDIT::Distribute_LOOTDROP, "Distribute LOOTDROP to NPC in zone"},
+      {&NPC_EDIT::repair_loottablesx, "Repair Missing LootTables from ALL NPC's"},
+      {&NPC_EDIT::itm_stsX, "Show Item Stats"},
+      {&NPC_EDIT::tintmex, "NPC tint making tool"},
+      {&NPC_EDIT::fix_min_max_dmgX, "Fix NPC with bad min,max dmg"}}},
+};
 
 }  // namespace
 
-// Builds the menu bar. Entries whose windows are not part of the program yet stay switched off;
-// each is switched on by one line in wire_menu_actions, e.g. opener::wire<Merchant_Editor>(merchx, this).
-// "Backup ACCOUNTS" stays switched off for good.
+// Builds the menu bar with every entry switched off; each section switches on the entries it serves.
+// Entries whose windows are not part of the program yet stay off; each is switched on by one line in
+// wire_menu_actions, e.g. opener::wire<Merchant_Editor>(merchx, this). "Backup ACCOUNTS" stays off for good.
 void NPC_EDIT::setup_menus()
 {
     QMenuBar* bar = menuBar();
-    filex = bar->addMenu(QStringLiteral("File"));
-    quitx = entry(filex, QStringLiteral("Quit"), true);
-    toolx = bar->addMenu(QStringLiteral("Tools"));
-    loot_in_zone = entry(toolx, QStringLiteral("All Loot Dropped IN ZONE"));
-    merchx = entry(toolx, QStringLiteral("Merchant Editor"));
-    find_zonex = entry(toolx, QStringLiteral("Find Zone"));
-    find_itemx = entry(toolx, QStringLiteral("Find Item"));
-    tools = entry(toolx, QStringLiteral("User Tools"));
-    Create_New_Loot_id = entry(toolx, QStringLiteral("Create New Lootdrop_id"));
-    Create_New_Loottable_id = entry(toolx, QStringLiteral("Create New Loottable_id"));
-    Loottable_name_tag = entry(toolx, QStringLiteral("Specify a New Loottable Name (tag)"));
-    npc_lvl_rngex = entry(toolx, QStringLiteral("Search for NPC's by Level Range"));
-    Backup_ACCOUNTS = entry(toolx, QStringLiteral("Backup ACCOUNTS"));
-    ddx = bar->addMenu(QStringLiteral("Spell_Lists"));
-    spellx = entry(ddx, QStringLiteral("Spell List Editor"));
-    npc_spell_list = entry(ddx, QStringLiteral("Show NPC Spell Sets"));
-    fld = bar->addMenu(QStringLiteral("Field Utilities"));
-    add_sub_multiply_divide = entry(fld, QStringLiteral("Add Sub Multiply Divide Field Values"));
-    prop_sel_fieldx = entry(fld, QStringLiteral("Propogate/Copy Field"));
-    Randomise_Selected_Columnx = entry(fld, QStringLiteral("Randomise Selected Column"));
-    class_listx = entry(fld, QStringLiteral("Show Class List"));
-    view_weaponsx = entry(fld, QStringLiteral("View Weapon and Shields Pics"));
-    RACE_PICS = entry(fld, QStringLiteral("View RACE Pictures"));
-    spec_attcks_view = entry(fld, QStringLiteral("Special Attacks Editor"));
-    merchant_createx = entry(fld, QStringLiteral("Make NPC a Merchant"));
-    Add_Remove_NPC_From_List = entry(fld, QStringLiteral("Filter NPC's From List"));
-    avail_npcids = entry(fld, QStringLiteral("Specify starting npcid COPY range"));
-    NPC_Editing_Tool = entry(fld, QStringLiteral("Custom NPC Making Tool"));
-    KOS_Faction = entry(fld, QStringLiteral("Make NPC KOS Faction"));
-    xtoolx = bar->addMenu(QStringLiteral("Grid_SpawnGroup_Tools"));
-    spawngroupx = entry(xtoolx, QStringLiteral("SpawnGroup Editor"));
-    gridx = entry(xtoolx, QStringLiteral("Load Grid Editor"));
-    LastUsedGRID = entry(xtoolx, QStringLiteral("Find Last Used GRID for this ZONE"));
-    zone_wipe = entry(xtoolx, QStringLiteral("Delete ALL Spawns from this Zone"));
-    specx = bar->addMenu(QStringLiteral("Special"));
-    adv_tool = entry(specx, QStringLiteral("Zone/Adventure Tool"));
-    distribx = entry(specx, QStringLiteral("Distrubute Loot and Coin to Selected NPCs"));
-    Distribute_LOOTDROP = entry(specx, QStringLiteral("Distribute LOOTDROP to NPC in zone"));
-    repair_loottablesx = entry(specx, QStringLiteral("Repair Missing LootTables from ALL NPC's"));
-    itm_stsX = entry(specx, QStringLiteral("Show Item Stats"));
-    tintmex = entry(specx, QStringLiteral("NPC tint making tool"));
-    fix_min_max_dmgX = entry(specx, QStringLiteral("Fix NPC with bad min,max dmg"));
+    for (const TopMenu& top : kMenuBar) {
+        QMenu* menu = bar->addMenu(QString::fromLatin1(top.caption));
+        this->*top.menu = menu;
+        for (const auto& [action, caption] : top.entries) {
+            QAction* a = menu->addAction(QString::fromLatin1(caption));
+            a->setEnabled(false);
+            this->*action = a;
+        }
+    }
     youtube_vid_link = bar->addAction(QStringLiteral("Youtube Video Help"));
     youtube_vid_link->setEnabled(false);
+    // Their windows (filter, Copy_NPC) are not part of the program yet.
+    filter_list->setEnabled(false);
+    LiteBtnCtrl1->setEnabled(false);
+    quitx->setEnabled(true);
     connect(quitx, &QAction::triggered, this, &NPC_EDIT::quit_program);
     wire_menu_actions();
 }

@@ -68,8 +68,7 @@ void NPC_EDIT::LiteBtnCtrl2_Click()
 {
     delete_selected_npc();
     show_npc_count();
-    if (reset_copier_source)
-        reset_copier_source();
+    push_search_reset_to_copier();
 }
 
 void NPC_EDIT::delete_selected_npc()
@@ -108,7 +107,10 @@ void NPC_EDIT::merchant_createx_Click()
     }
     qint32 npc_id = 0;
     if (!whole_npc_id(NPCGRID, r, npc_id)) {
-        ui::msg_box(kSelectNpcFirst);
+        const double id = NPCGRID->CellNumber(r, kIdCol);
+        ui::msg_box(id == 0 ? kSelectNpcFirst
+                            : QStringLiteral("The NPC id %1 is not a whole number from 1 up - no merchant list made.")
+                                  .arg(NPCGRID->CellText(r, kIdCol)));
         return;
     }
     const QVariant old_class = NPCGRID->CellValue(r, kClassCol);

@@ -1,9 +1,11 @@
+#include "ButtonEx.h"
 #include "MainWindowFixture.h"
 #include "WindowOpener.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -58,18 +60,29 @@ TEST_F(Menus, MenuBarHoldsEveryEntryInOrder)
     EXPECT_EQ(w->youtube_vid_link->menu(), nullptr);
 }
 
-TEST_F(Menus, EntriesOfThisWindowAreOnAndThoseOfMissingWindowsOff)
+// Every entry and button is either on and served by this window, or off until its tool window lands.
+TEST_F(Menus, OnlyEntriesThatDoSomethingAreOn)
 {
-    for (QAction* a : {w->quitx, w->prop_sel_fieldx, w->merchant_createx, w->KOS_Faction, w->LastUsedGRID,
-                       w->zone_wipe, w->youtube_vid_link})
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    // Their tool windows are not part of the program yet; "Backup ACCOUNTS" never comes on.
-    for (QAction* a : {w->merchx, w->find_zonex, w->find_itemx, w->tools, w->npc_lvl_rngex, w->Backup_ACCOUNTS,
-                       w->spellx, w->npc_spell_list, w->add_sub_multiply_divide, w->Randomise_Selected_Columnx,
-                       w->view_weaponsx, w->RACE_PICS, w->spec_attcks_view, w->Add_Remove_NPC_From_List,
-                       w->avail_npcids, w->NPC_Editing_Tool, w->spawngroupx, w->gridx, w->adv_tool, w->distribx,
-                       w->Distribute_LOOTDROP, w->itm_stsX, w->tintmex, w->fix_min_max_dmgX})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    const QSet<QAction*> on = {w->quitx,           w->Create_New_Loot_id, w->Create_New_Loottable_id,
+                               w->Loottable_name_tag, w->prop_sel_fieldx, w->class_listx,
+                               w->merchant_createx, w->KOS_Faction,      w->LastUsedGRID,
+                               w->zone_wipe,       w->repair_loottablesx, w->youtube_vid_link};
+    for (QMenu* menu : {w->filex, w->toolx, w->ddx, w->fld, w->xtoolx, w->specx})
+        for (QAction* a : menu->actions())
+            EXPECT_EQ(a->isEnabled(), on.contains(a)) << a->text().toStdString();
+    EXPECT_TRUE(w->youtube_vid_link->isEnabled());
+    // "Backup ACCOUNTS" cannot be chosen.
+    int chosen = 0;
+    QObject::connect(w->Backup_ACCOUNTS, &QAction::triggered, w, [&] { ++chosen; });
+    w->Backup_ACCOUNTS->trigger();
+    EXPECT_EQ(chosen, 0);
+
+    for (ButtonEx* b : {w->search, w->LiteBtnCtrl2, w->LiteBtnCtrl3, w->ButtonEx1, w->lootid_add, w->lootid_minus,
+                        w->lootstuff_add, w->lootstuff_minus, w->mass_add_lootz})
+        EXPECT_TRUE(b->isEnabled()) << b->Caption().toStdString();
+    // Their windows (filter, Copy_NPC) are not part of the program yet.
+    EXPECT_FALSE(w->filter_list->isEnabled());
+    EXPECT_FALSE(w->LiteBtnCtrl1->isEnabled());
 }
 
 // ---- double-clicks ----

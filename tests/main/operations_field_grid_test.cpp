@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "operations_fixture.h"
+#include "operations_real_boxes.h"
 
 #include <QAction>
 
@@ -68,6 +69,25 @@ TEST_F(PropagateField, AnswerNoChangesNothing)
     EXPECT_EQ(shown(), QStringList{kWarning});
     EXPECT_EQ(npc_value(21, "level"), "6");
     EXPECT_EQ(cell(2, "level"), "6");
+}
+
+// The question offers Yes and No; only Yes copies.
+TEST_F(PropagateField, AsksWithYesAndNo)
+{
+    select(1, "level");
+    {
+        RealBoxes boxes({QMessageBox::No});
+        propagate();
+        EXPECT_EQ(boxes.boxes, (QList<RealBoxes::Box>{{kWarning, QMessageBox::Yes | QMessageBox::No}}));
+    }
+    EXPECT_EQ(npc_value(21, "level"), "6");
+    {
+        RealBoxes boxes({QMessageBox::Yes});
+        propagate();
+        EXPECT_EQ(boxes.boxes, (QList<RealBoxes::Box>{{kWarning, QMessageBox::Yes | QMessageBox::No},
+                                                        {kCopied, QMessageBox::Ok}}));
+    }
+    EXPECT_EQ(npc_value(21, "level"), "5");
 }
 
 TEST_F(PropagateField, NoCurrentCellEndsAfterTheQuestion)

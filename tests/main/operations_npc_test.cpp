@@ -10,7 +10,7 @@ struct NpcOperations : OperationsFixture {
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        w->reset_copier_source = [this] { ++copier_resets; };
+        QObject::connect(w, &NPC_EDIT::copier_reset_pushed, w, [this] { ++copier_resets; });
         add_npc(10, "a_rat");
         add_npc(11, "a_bat");
         add_npc(12, "a_cat");
@@ -37,11 +37,15 @@ TEST_F(NpcOperations, KillRemovesOneNpcAndItsRow)
 
 TEST_F(NpcOperations, KillTwiceDoesNotKillTheNextNpc)
 {
-    select(1);
+    // As the user does it: the window on screen and the row picked with the mouse.
+    w->show();
+    w->NPCGRID->user_press(1, w->NPCGRID->ColIndex("name"));
+    ASSERT_EQ(w->NPCGRID->CurRow(), 1);
     kill();
     kill();
     EXPECT_EQ(npc_ids(), "11,12");
     EXPECT_EQ(w->NPCGRID->RowCount(), 2);
+    EXPECT_EQ(w->NPCGRID->CurRow(), 0);
     EXPECT_EQ(copier_resets, 2);
 }
 
@@ -111,6 +115,27 @@ TEST_F(NpcOperations, MerchantForAnNpcMissingFromTheDatabaseMakesNoList)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM merchantlist"), "0");
     EXPECT_EQ(cell(2, "class"), "7");
     EXPECT_EQ(cell(2, "merchant_id"), "");
+}
+
+TEST_F(NpcOperations, MerchantNeedsAWholeNpcId)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Select an NPC first!"},
+        {"abc", "Select an NPC first!"},
+        {"10.5", "The NPC id 10.5 is not a whole number from 1 up - no merchant list made."},
+        {"-10", "The NPC id -10 is not a whole number from 1 up - no merchant list made."},
+    };
+    for (const auto& [id, message] : cases) {
+        shown().clear();
+        w->NPCGRID->setCellValue(1, 1, QString(id));
+        w->NPCGRID->setCellValue(1, 6, 3);
+        select(1);
+        w->merchant_createx->trigger();
+        EXPECT_EQ(shown(), QStringList{message}) << id;
+        EXPECT_EQ(cell(1, "class"), "3") << id;
+    }
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM merchantlist"), "0");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE class = 41"), "0");
 }
 
 // The NPC update fails after the list row went in: on either kind of table no list stays behind.

@@ -1,4 +1,5 @@
 #include "operations_fixture.h"
+#include "operations_real_boxes.h"
 
 #include <QAction>
 
@@ -92,6 +93,27 @@ TEST_F(ZoneWipe, StopsBeforeDeletingAnything)
         EXPECT_EQ(shown(), c.messages) << c.zone;
         EXPECT_EQ(everything(), before) << c.zone;
     }
+}
+
+// The question offers OK and Cancel; Cancel deletes nothing, OK wipes.
+TEST_F(ZoneWipe, AsksWithOkAndCancel)
+{
+    const QString question = "This wipes ALL npc's from befallen\r\nSPAWN2,SPAWNENTRY,SPAWNGROUP";
+    const QString before = everything();
+    {
+        RealBoxes boxes({QMessageBox::Cancel});
+        wipe("befallen");
+        EXPECT_EQ(boxes.boxes, (QList<RealBoxes::Box>{{question, QMessageBox::Ok | QMessageBox::Cancel},
+                                                        {"Relax - Aborted!", QMessageBox::Ok}}));
+    }
+    EXPECT_EQ(everything(), before);
+    {
+        RealBoxes boxes({QMessageBox::Ok});
+        wipe("befallen");
+        EXPECT_EQ(boxes.boxes, (QList<RealBoxes::Box>{{question, QMessageBox::Ok | QMessageBox::Cancel},
+                                                        {kDone, QMessageBox::Ok}}));
+    }
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM spawn2 WHERE zone = 'befallen'"), "0");
 }
 
 }  // namespace
