@@ -76,7 +76,9 @@ TEST_F(RecordsetTest, AddNewInsertsExactlyOneRowWithTheValuesSet)
     rs.AddNew();
     rs.set_field("ID", 42);
     rs.set_field("Name", "Rusty Dagger");
+    const long long before = conn->statements_sent();
     rs.Update();
+    EXPECT_EQ(conn->statements_sent() - before, 1);
     EXPECT_EQ(testdb::rows("SELECT id, Name FROM items"), (QList<QStringList>{{"42", "Rusty Dagger"}}));
     rs.AddNew();
     EXPECT_THROW(rs.set_field("nosuch", 1), DbError);
@@ -85,8 +87,16 @@ TEST_F(RecordsetTest, AddNewInsertsExactlyOneRowWithTheValuesSet)
 TEST_F(RecordsetTest, FailingQueryThrowsAndLeavesSetClosed)
 {
     Recordset rs;
-    EXPECT_THROW(rs.Open("SELECT * FROM no_such_table", conn), DbError);
+    try {
+        rs.Open("SELECT * FROM no_such_table", conn);
+        FAIL() << "open succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlstate(), "42S02");
+        EXPECT_TRUE(e.message().contains("no_such_table"));
+    }
     EXPECT_FALSE(rs.is_open());
+    rs.Open("SELECT 1", conn);  // the same object opens afterwards
+    EXPECT_EQ(rs.RecordCount(), 1);
 }
 
 TEST_F(RecordsetTest, ManyRowsWithNullsAndEmptyTextsKeepEveryCell)
@@ -209,4 +219,18 @@ TEST_F(RecordsetTest, LongValueInALaterBlockKeepsEveryEarlierCell)
     rs.Move(2999);
     EXPECT_EQ(rs.text(1), "");
     EXPECT_EQ(rs.text(2), QString(9000, 'z'));
+}
+
+// Lenient servers hold zero dates; they read back as their text, not as NULL or a failure.
+TEST_F(RecordsetTest, ZeroDatesOfLenientServersReadAsText)
+{
+    conn->Execute("SET SESSION sql_mode=''");
+    conn->Execute("CREATE TEMPORARY TABLE z (d DATETIME, e DATE, n INT)");
+    conn->Execute("INSERT INTO z VALUES ('0000-00-00 00:00:00', '0000-00-00', 5)");
+    Recordset rs;
+    rs.Open("SELECT d, e, n FROM z", conn);
+    EXPECT_EQ(rs.text(0), "0000-00-00 00:00:00");
+    EXPECT_EQ(rs.text(1), "0000-00-00");
+    EXPECT_FALSE(rs.is_null(1));
+    EXPECT_EQ(rs.Fields(2), QVariant(qlonglong(5)));
 }
