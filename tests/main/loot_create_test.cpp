@@ -183,6 +183,7 @@ TEST_F(LootCreate, NewLoottableAndTheSaveAfterItLinkTheCurrentRowsNpc)
     w->Create_New_Loottable_id->trigger();
     ASSERT_EQ(current_loottable_id, 1);
     EXPECT_EQ(w->NPCGRID->CellText(2, 15), "1");
+    EXPECT_FALSE(hourglass_shown());
     emit w->LiteBtnCtrl3->Click();
     EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
     EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
