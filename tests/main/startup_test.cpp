@@ -12,6 +12,7 @@
 #include "Workdir.h"
 #include "references.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,21 @@ QByteArray tune_bytes()
 }
 
 void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Runs act inside the event loop, set up as the program sets it up; true when that ends the program.
+bool ends_program(const std::function<void()>& act)
+{
+    const bool quit_on_last = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer still_running;
+    still_running.setSingleShot(true);
+    QObject::connect(&still_running, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    still_running.start(1500);
+    QTimer::singleShot(0, act);
+    const bool ended = QCoreApplication::exec() == 0;
+    QApplication::setQuitOnLastWindowClosed(quit_on_last);
+    return ended;
+}
 
 class StartUp : public ::testing::Test {
 protected:
@@ -138,10 +155,20 @@ TEST_F(StartUp, WrongPasswordShowsBothMessagesAndKeepsGoDisabled)
     EXPECT_EQ(log(), QStringList({"creating log entry", "Completed getting user info", "credential output to screen ok",
                                   "Call to ODBC open connection completed",
                                   "Splash returned an error-connection fail"}));
-    // A click on the disabled button opens nothing.
+    // A click on the disabled button opens nothing; closing the window ends the program.
     s->show();
     QTest::mouseClick(s->GO, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_FALSE(forms::loaded<NPC_EDIT>());
+    EXPECT_TRUE(ends_program([s] { s->close(); }));
+}
+
+TEST_F(StartUp, UnusableSettingsEndTheProgramBeforeTheFailurePath)
+{
+    QFile::remove(dir.file("db.ini"));
+    EXPECT_THROW(start(), ui::ProgramEnded);
+    EXPECT_EQ(ui::script::shown(), QStringList({"DB.INI Invalid or Missing"}));
+    EXPECT_EQ(log(), QStringList({"creating log entry"}));
+    EXPECT_FALSE(forms::loaded<Splash>());
 }
 
 struct FailureCase {
@@ -224,7 +251,8 @@ TEST_F(StartUp, GoStopsTheTuneAndHandsOverToTheMainWindow)
     Splash* s = start();
     s->show();
     QPointer<Splash> splash(s);
-    QTest::mouseClick(s->GO, Qt::LeftButton, {}, QPoint(s->GO->width() / 2, s->GO->height() / 2));
+    EXPECT_FALSE(ends_program(
+        [s] { QTest::mouseClick(s->GO, Qt::LeftButton, {}, QPoint(s->GO->width() / 2, s->GO->height() / 2)); }));
     flush_deletes();
     EXPECT_TRUE(splash.isNull());
     EXPECT_FALSE(Module1::theme_player);
@@ -298,10 +326,13 @@ TEST_F(MainWindowLoad, QuitAndCloseUnloadEveryWindow)
         forms::get<references>()->output->setPlainText("1 Warrior\r\n");
         forms::get<references>()->done->click();  // hidden windows are unloaded too
         ASSERT_EQ(forms::count(), 2);
-        if (by_quit)
-            w->quitx->trigger();
-        else
-            w->close();
+        NPC_EDIT* main_window = w;
+        EXPECT_TRUE(ends_program([main_window, by_quit] {
+            if (by_quit)
+                main_window->quitx->trigger();
+            else
+                main_window->close();
+        })) << (by_quit ? "Quit" : "close");
         EXPECT_EQ(forms::count(), 0) << (by_quit ? "Quit" : "close");
         EXPECT_FALSE(forms::loaded<references>());
         EXPECT_FALSE(forms::loaded<NPC_EDIT>());
