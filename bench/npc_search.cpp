@@ -1,6 +1,7 @@
 // npc_search: times the main window's search for "%" (every NPC) against the mariadb client fetching the same
 // rows, and reports the grid's memory and the process RSS.
-// Usage: npc_search HOST USER PASSWORD DATABASE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI set)
+// Usage: npc_search HOST USER PASSWORD DATABASE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI and
+// QV_SOURCE_DIR set)
 #include "Forms.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -93,6 +94,12 @@ int main(int argc, char** argv)
                   .arg(s.host, s.user, s.password, s.database, dir.path())
                   .toUtf8());
     ini.close();
+    // The main window loads its reference tables from resources/ when it opens.
+    const QString resources = qEnvironmentVariable("QV_SOURCE_DIR") + "/resources";
+    if (QProcess::execute("cp", {"-r", resources, dir.filePath("resources")}) != 0) {
+        std::fprintf(stderr, "cannot copy %s (set QV_SOURCE_DIR)\n", qPrintable(resources));
+        return 2;
+    }
     QDir::setCurrent(dir.path());
     ui::script::begin();  // no dialog waits for an answer
     Module1::read_db_ini();

@@ -16,5 +16,5 @@ client=(mariadb --no-defaults --host="$host" --user="$user" --password="$pass")
 "${client[@]}" -e "DROP DATABASE IF EXISTS $db; CREATE DATABASE $db"
 "${client[@]}" "$db" <"$src/tests/db/schema.sql"
 python3 "$src/bench/make_large_db.py" "$count" | "${client[@]}" "$db"
-export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$build/odbc"
+export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$build/odbc" QV_SOURCE_DIR="$src"
 ${QV_BENCH_WRAP:-} "$build/bench/npc_search" "$host" "$user" "$pass" "$db" 3

@@ -130,8 +130,8 @@ private:
     void show_column_aids(int col);
     void show_race_picture(int row);
     void show_reference_list(const QString& text);
-    // Pushes into windows that later issues bring.
-    void push_search_reset_to_copier();
+    // Pushes into the NPC copier and the spawn group editor; each push is also announced by its signal.
+    void push_search_reset_to_copier();  // src_id "0000", help ">": at each search and after Kill NPC
     void push_selection_to_copier(const QString& npc_id);
     void push_selection_to_spawn_editor(const QString& npc_id, const QString& zone);
     void open_spell_list_overview();
@@ -139,6 +139,11 @@ private:
     void open_name_generator();
     void open_merchant_editor();
     void open_race_picture_browser();
+
+signals:
+    void copier_reset_pushed();
+    void copier_source_pushed(const QString& npc_id);
+    void spawn_editor_source_pushed(const QString& npc_id, const QString& zone);
 
 public:
 
@@ -192,7 +197,6 @@ public:
     void youtube_vid_link_Click();
 
     // Hooks filled in by the tool windows that take part (empty: nothing to do).
-    std::function<void()> reset_copier_source;  // Copy_NPC: src_id "0000", help ">"
     std::function<void()> show_zone_picker;     // Zone_Search, modeless
     // Hands a web address to the desktop's browser; tests replace it.
     std::function<void(const QUrl&)> open_url;

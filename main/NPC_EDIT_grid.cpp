@@ -102,13 +102,15 @@ void NPC_EDIT::NPCGRID_GridKeyEvent()
     }
 }
 
-void NPC_EDIT::push_selection_to_copier(const QString&)
+void NPC_EDIT::push_selection_to_copier(const QString& npc_id)
 {
     // The NPC copier (Copy_NPC) is not part of the program yet: the NPC id goes into its src_id here.
+    emit copier_source_pushed(npc_id);
 }
 
-void NPC_EDIT::push_selection_to_spawn_editor(const QString&, const QString&)
+void NPC_EDIT::push_selection_to_spawn_editor(const QString& npc_id, const QString& zone)
 {
     // The spawn group editor (Spawn_Editor) is not part of the program yet: the NPC id goes into its npcname
     // and the zone into its zonename here.
+    emit spawn_editor_source_pushed(npc_id, zone);
 }

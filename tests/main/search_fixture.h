@@ -7,6 +7,18 @@
 // The main window with NPCs of its own: add_npc writes npc_types rows, place_in_zone spawns them in a zone.
 class SearchFixture : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        QObject::connect(w, &NPC_EDIT::copier_reset_pushed, w, [this] { pushes << "copier reset"; });
+        QObject::connect(w, &NPC_EDIT::copier_source_pushed, w,
+                         [this](const QString& id) { pushes << "copier " + id; });
+        QObject::connect(w, &NPC_EDIT::spawn_editor_source_pushed, w,
+                         [this](const QString& id, const QString& zone) { pushes << "spawn editor " + id + " " + zone; });
+    }
+    // What the main window pushed into the NPC copier and the spawn group editor, in order.
+    QStringList pushes;
+
     // Columns not named keep the table's defaults.
     static void add_npc(int id, const QString& name, const QString& lastname, int level,
                         const QMap<QString, QVariant>& more = {})

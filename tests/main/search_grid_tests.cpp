@@ -84,14 +84,17 @@ protected:
 
 TEST_F(SelectionTest, MousePressSelectsTheRowWithAnyButton)
 {
+    w->zone_text->setText("qeynos");
     for (int button : {qv::IGrid::LeftButton, qv::IGrid::RightButton}) {
         w->curr_NPC->setText("none");
         Module1::current_loottable_id = -1;
+        pushes.clear();
         w->NPCGRID->user_press(2, 8, button);
         EXPECT_EQ(w->curr_NPC->text(), "Guard Beta");
         EXPECT_EQ(Module1::current_loottable_id, 0);
         EXPECT_TRUE(button_shown());
         EXPECT_EQ(w->ButtonEx1->BackColor(), 0x0000FFu);
+        EXPECT_EQ(pushes, (QStringList{"copier 41", "spawn editor 41 qeynos"}));
     }
 }
 
@@ -125,9 +128,11 @@ TEST_F(SelectionTest, PressesThatOnlyChangeTheButton)
         SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
         w->curr_NPC->setText("none");
         w->help->setText("old tip");
+        pushes.clear();
         emit w->NPCGRID->CellMouseEvent(qv::IGrid::LeftButton, c.row, c.col);
         EXPECT_EQ(w->curr_NPC->text(), "none");
         EXPECT_EQ(w->help->text(), "old tip");
+        EXPECT_TRUE(pushes.isEmpty());
         EXPECT_EQ(button_shown(), c.shown);
         if (c.shown) {
             EXPECT_EQ(w->ButtonEx1->BackColor(), c.colour);
@@ -140,17 +145,21 @@ TEST_F(SelectionTest, KeySelectsTheCurrentRowEvenOnTheIdColumnAndLeavesTheButton
     w->NPCGRID->user_press(1, 30);  // hides the button
     ASSERT_FALSE(button_shown());
     w->NPCGRID->setCurCell(1, 1);
+    pushes.clear();
     w->NPCGRID->user_key(Qt::Key_Down);
     ASSERT_EQ(w->NPCGRID->CurRow(), 2);
     EXPECT_EQ(w->curr_NPC->text(), "Guard Beta");
     EXPECT_EQ(w->help->text(), "Race: Elemental");
     EXPECT_FALSE(button_shown());
+    EXPECT_EQ(pushes, QStringList{"copier 41"});  // the spawn group editor gets nothing from a key
 }
 
 TEST_F(SelectionTest, KeyWithoutACurrentRowDoesNothing)
 {
     w->curr_NPC->setText("none");
     w->NPCGRID->setCurCell(0, 0);
+    pushes.clear();
     w->NPCGRID_GridKeyEvent();
     EXPECT_EQ(w->curr_NPC->text(), "none");
+    EXPECT_TRUE(pushes.isEmpty());
 }

@@ -87,8 +87,10 @@ TEST_F(SearchTest, TheThreeMessages)
         search_for("leftover", "ALL");
         ASSERT_GT(w->NPCGRID->RowCount(), 0);
         shown().clear();
+        pushes.clear();
         search_for(c.text, c.zone);
         EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(pushes, QStringList{"copier reset"});  // every press resets the copier, even one that stops
         EXPECT_EQ(w->NPCGRID->RowCount(), 0);
         EXPECT_EQ(w->npc_txt->text(), c.text_after);
         EXPECT_EQ(w->zone_text->text(), c.zone_after);
