@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr int kMaxFields = 512;
@@ -10,6 +12,21 @@ constexpr int kFirstNumberCol = 4;   // level
 constexpr int kLastNumberCol = 20;   // maxdmg
 
 bool is_number_col(int col) { return col >= kFirstNumberCol && col <= kLastNumberCol; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number a field's text starts with; plain numbers are read straight from the bytes.
+double number_of(QByteArrayView v)
+{
+    const bool plain = !v.isEmpty() && (is_digit(v[0]) || (v[0] == '-' && v.size() > 1 && is_digit(v[1])));
+    if (plain) {
+        double d = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (ec == std::errc() && end == v.data() + v.size())
+            return d;
+    }
+    return text::leading_number(QString::fromUtf8(v));
+}
 
 }  // namespace
 
@@ -36,12 +53,13 @@ NpcRowFill::NpcRowFill(const data::Recordset& rs, qv::IGrid& grid) : rs_(rs), gr
 void NpcRowFill::fill(int row) const
 {
     for (const Placement& p : placements_) {
+        const QByteArrayView v = rs_.bytes(p.field);
         if (is_number_col(p.col))
-            grid_.setCellValue(row, p.col, text::leading_number(rs_.text(p.field)));
-        else if (rs_.is_null(p.field))
+            grid_.setCellValue(row, p.col, number_of(v));
+        else if (v.isNull())
             grid_.setCellValue(row, p.col, QVariant());
         else
-            grid_.setCellValue(row, p.col, rs_.text(p.field));
+            grid_.setCellUtf8(row, p.col, v);
     }
     for (int c : unfilled_number_cols_)
         grid_.setCellValue(row, c, grid_.CellNumber(row, c));

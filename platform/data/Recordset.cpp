@@ -352,6 +352,16 @@ QString Recordset::text(int index) const
     return p ? QString::fromUtf8(p, len) : QString();
 }
 
+QByteArrayView Recordset::bytes(int index) const
+{
+    require_row();
+    if (index < 0 || index >= names_.size())
+        throw DbError("Item cannot be found in the collection", "07009");
+    int len = 0;
+    const char* p = cell(pos_, index, &len);
+    return p ? QByteArrayView(p, len) : QByteArrayView();
+}
+
 QVariant Recordset::Fields(int index) const
 {
     require_row();

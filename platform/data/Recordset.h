@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,6 +47,8 @@ public:
     bool is_null(int index) const;
     // Raw text of a field (empty for NULL); cheap, no conversion.
     QString text(int index) const;
+    // The field's UTF-8 bytes as fetched (null view for NULL); valid while the set is open.
+    QByteArrayView bytes(int index) const;
 
     // Insert one row into the table of the (empty) query this set was opened on.
     void AddNew();

@@ -279,6 +279,27 @@ void CellStore::setDouble(int r, int c, double v)
     putPayload(cell, v);
 }
 
+void CellStore::setUtf8(int r, int c, const char* p, qsizetype n)
+{
+    if (n <= kInlineMax) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i]) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            Cell& cell = rows_[r][c];
+            release(cell);
+            putKind(cell, Kind::Inline);
+            cell.b[2] = static_cast<unsigned char>(n);
+            std::memcpy(cell.b + 3, p, static_cast<size_t>(n));
+            return;
+        }
+    }
+    setText(r, c, QString::fromUtf8(p, n));
+}
+
 void CellStore::setText(int r, int c, const QString& s)
 {
     Cell& cell = rows_[r][c];

@@ -65,6 +65,7 @@ public:
     void setInt(int r, int c, qint64 v);
     void setDouble(int r, int c, double v);
     void setText(int r, int c, const QString& s);
+    void setUtf8(int r, int c, const char* p, qsizetype n); // a text given as UTF-8 bytes
     void setValue(int r, int c, const QVariant& v);
 
     // reorders rows: newOrder[i] = old index of the row that becomes row i

@@ -390,6 +390,14 @@ void IGrid::setCellValue(int row, int col, const QVariant& value)
     model_->cellChanged(row - 1, col - 1);
 }
 
+void IGrid::setCellUtf8(int row, int col, QByteArrayView utf8)
+{
+    if (row < 1 || row > RowCount() || col < 1 || col > ColCount())
+        return;
+    model_->store.setUtf8(row - 1, col - 1, utf8.data(), utf8.size());
+    model_->cellChanged(row - 1, col - 1);
+}
+
 QString IGrid::CellText(int row, int col) const
 {
     if (row < 1 || row > RowCount() || col < 1 || col > ColCount())

@@ -28,6 +28,7 @@
 //
 // Test entry points user_edit / user_press / user_key run exactly the sequence of the real widget.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -104,6 +105,7 @@ public:
     // ---- cells --------------------------------------------------------------------------------------
     QVariant CellValue(int row, int col) const;
     void setCellValue(int row, int col, const QVariant& value);
+    void setCellUtf8(int row, int col, QByteArrayView utf8); // a text, as setCellValue with a QString
     QString CellText(int row, int col) const;   // as shown: "" for empty, NumberText for numbers
     double CellNumber(int row, int col) const;  // number, or the number a text starts with (0 if none)
     bool CellIsNumber(int row, int col) const;

@@ -624,3 +624,20 @@ TEST(IGrid, RemoveRowsInOneGoMatchesRemovingOneByOne)
         EXPECT_EQ(b.CurRow(), 0);
     }
 }
+
+TEST(IGridUtf8, TextsGivenAsUtf8ReadBackAsTheSameTexts)
+{
+    IGrid g;
+    g.AddCol("a");
+    g.setRowCount(1);
+    const QString cases[] = {"", "rat", "exactly13char", "a_much_longer_name_than_fits", QString::fromUtf8("Ærendil"),
+                             QString::fromUtf8("日本")};
+    for (const QString& t : cases) {
+        const QByteArray utf8 = t.toUtf8();
+        g.setCellValue(1, 1, 5);  // a number before: the text replaces it
+        g.setCellUtf8(1, 1, utf8);
+        EXPECT_EQ(g.CellValue(1, 1), QVariant(t)) << t.toStdString();
+        EXPECT_FALSE(g.CellIsEmpty(1, 1));
+        EXPECT_FALSE(g.CellIsNumber(1, 1));
+    }
+}
