@@ -170,6 +170,7 @@ public:
     void repair_loottablesx_Click();
     // The NPC whose loot the panel shows (the current NPCGRID row when the panel was loaded); 0 = none.
     qint32 loot_npc_id = 0;
+    qint32 loot_items_of = -1;  // the lootdrop whose items lootstuff shows; -1: none
 
 private:
     bool make_new_lootdrop();

@@ -16,6 +16,7 @@ void NPC_EDIT::load_loottable_grids()
     maxcash->setText(QStringLiteral("0"));
     lootid->Clear();
     lootstuff->Clear();
+    loot_items_of = -1;
     repaint();
     Module1::current_lootdrop_id = 0;
     const int npc_row = NPCGRID->CurRow();
@@ -56,6 +57,7 @@ void NPC_EDIT::load_lootdrop_items() { load_lootdrop_items(Module1::current_loot
 void NPC_EDIT::load_lootdrop_items(qint32& lootdrop_id)
 {
     lootstuff->Clear();
+    loot_items_of = -1;
     if (current_loottable_id == 0) {
         lootdrop_id = 0;
         return;
@@ -64,6 +66,7 @@ void NPC_EDIT::load_lootdrop_items(qint32& lootdrop_id)
         return;
     try {
         fill_lootstuff(lootdrop_id);
+        loot_items_of = lootdrop_id;
     } catch (const data::DbError&) {
         lootstuff->Clear();
     }

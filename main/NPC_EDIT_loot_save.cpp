@@ -77,6 +77,12 @@ void NPC_EDIT::save_loot()
                                    "chosen lootdrop. Nothing was saved."));
         return;
     }
+    if (loot_items_of != current_lootdrop_id) {
+        // After a search the list no longer shows the current lootdrop: saving would replace its items.
+        ui::msg_box(QStringLiteral("The item list does not show the current lootdrop any more: select the NPC or "
+                                   "the lootdrop again before saving. Nothing was saved."));
+        return;
+    }
     const bool with_table = current_loottable_id != 0 && lootid->RowCount() >= 1;
     LootSave s;
     const QString tag = Module1::loottable_name_tag;

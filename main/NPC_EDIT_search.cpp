@@ -262,6 +262,7 @@ void NPC_EDIT::empty_loot_panel()
 {
     lootid->Clear();
     lootstuff->Clear();
+    loot_items_of = -1;
     curr_NPC->setText(QString());
     mincash->setText(QStringLiteral("0"));
     maxcash->setText(QStringLiteral("0"));

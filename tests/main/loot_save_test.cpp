@@ -109,6 +109,25 @@ TEST_F(LootSave, WithoutACurrentLootdropNothingGoesUnderIdZero)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=0"), "0");
 }
 
+// A name search empties the lists but keeps the current lootdrop: a row added then must not replace its items.
+TEST_F(LootSave, AfterASearchTheHiddenLootdropIsNotReplaced)
+{
+    select_npc(1);
+    w->npc_txt->setText("a_bat");
+    w->zone_text->setText("ALL");
+    w->search_Click();
+    ASSERT_EQ(current_lootdrop_id, 10);
+    ASSERT_EQ(w->lootstuff->RowCount(), 0);
+    shown().clear();
+    w->lootstuff->setRowCount(1);
+    for (int c = 1; c <= 8; ++c)
+        w->lootstuff->setCellValue(1, c, QVariantList{1001, "rusty dagger", "NO", 10, 1, 0, 127, 1}[c - 1]);
+    save();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Nothing was saved"));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=10"), "3");
+}
+
 // A bad value stops the save before anything is deleted, on MyISAM tables as on InnoDB ones.
 TEST_F(LootSave, BadCellsStopTheSaveNamingRowAndColumn)
 {
