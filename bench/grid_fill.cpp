@@ -8,20 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+
+#include "rss.h"
 #include <vector>
 
 namespace {
 
-long rssKiB()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 const char* kNames[] = {"a_skeleton_warrior", "Guard_Mizzle", "an_orc_pawn", "a_decaying_skeleton",
                         "Captain_Tillin", "a_large_rat", "Innkeeper_Bibi", "a_fire_beetle_swarmer"};
@@ -66,7 +58,7 @@ int main(int argc, char** argv)
 
     std::vector<QVariant> row;
     makeRow(1, row);
-    const long rss0 = rssKiB();
+    const long rss0 = rss_kib();
     QElapsedTimer total, part;
     qint64 genNs = 0, writeNs = 0;
     total.start();
@@ -92,7 +84,7 @@ int main(int argc, char** argv)
     app.processEvents(); // the repaint
     const qint64 redrawNs = part.nsecsElapsed();
     const qint64 totalNs = total.nsecsElapsed();
-    const long rss1 = rssKiB();
+    const long rss1 = rss_kib();
 
     const double gridNs = rowCountNs + writeNs + redrawNs;
     std::printf("grid_fill: %d rows x %d columns (%lld cells)\n", rows, cols, (long long)rows * cols);

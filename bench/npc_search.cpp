@@ -16,18 +16,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "rss.h"
+
 namespace {
 
-long rss_kib()
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 struct Settings {
     QString host, user, password, database;

@@ -1,4 +1,5 @@
 // IGrid: operations, values, current row, selection and the notification sequences of the test entry points.
+#include "GridRecorder.h"
 #include "IGrid.h"
 
 #include <QStringList>
@@ -14,32 +15,6 @@ using qv::IGrid;
 
 namespace {
 
-// Records every notification of a grid, with what a handler would read at that moment.
-struct Recorder {
-    QStringList log;
-    explicit Recorder(IGrid& g)
-    {
-        QObject::connect(&g, &IGrid::CellEditRequested, [this, &g](int r, int c) {
-            log << QString("requested %1,%2").arg(r).arg(c);
-            (void)g;
-        });
-        QObject::connect(&g, &IGrid::CellEditCommitting, [this, &g](int r, int c, GridEdit& e) {
-            log << QString("committing %1,%2 new=%3 cell=%4").arg(r).arg(c).arg(e.text, g.CellText(r, c));
-        });
-        QObject::connect(&g, &IGrid::CellEditCommitted, [this, &g](int r, int c) {
-            log << QString("committed %1,%2 cell=%3").arg(r).arg(c).arg(g.CellText(r, c));
-        });
-        QObject::connect(&g, &IGrid::CellMouseEvent, [this, &g](int b, int r, int c) {
-            log << QString("cellmouse b=%1 %2,%3 cur=%4,%5").arg(b).arg(r).arg(c).arg(g.CurRow()).arg(g.CurCol());
-        });
-        QObject::connect(&g, &IGrid::GridMouseEvent,
-                         [this, &g] { log << QString("gridmouse cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
-        QObject::connect(&g, &IGrid::GridKeyEvent,
-                         [this, &g] { log << QString("gridkey cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
-        QObject::connect(&g, &IGrid::SelectAllGesture, [this] { log << "selectall"; });
-        QObject::connect(&g, &IGrid::RowPickGesture, [this] { log << "rowpick"; });
-    }
-};
 
 void fill(IGrid& g, int rows, int cols)
 {
@@ -400,7 +375,7 @@ TEST(IGrid, UserEditRunsRequestedCommittingCommitted)
 {
     IGrid g;
     fill(g, 2, 3);
-    Recorder rec(g);
+    GridRecorder rec(g);
     EXPECT_TRUE(g.user_edit(2, 3, "new"));
     EXPECT_EQ(rec.log, (QStringList{"requested 2,3", "committing 2,3 new=new cell=r2c3", "committed 2,3 cell=new"}));
     EXPECT_EQ(g.CellValue(2, 3).typeId(), QMetaType::QString);
@@ -423,7 +398,7 @@ TEST(IGrid, CommittingHandlerMayCancelOrChangeTheText)
 {
     IGrid g;
     fill(g, 1, 2);
-    Recorder rec(g);
+    GridRecorder rec(g);
     auto conn = QObject::connect(&g, &IGrid::CellEditCommitting, [](int, int c, GridEdit& e) {
         if (c == 1)
             e.cancel = true;
@@ -444,7 +419,7 @@ TEST(IGrid, NotEditableGridTakesNoEdit)
 {
     IGrid g;
     fill(g, 1, 2);
-    Recorder rec(g);
+    GridRecorder rec(g);
     g.setEditable(false);
     EXPECT_FALSE(g.Editable());
     EXPECT_FALSE(g.user_edit(1, 1, "x"));
@@ -463,7 +438,7 @@ TEST(IGrid, PressMovesTheCurrentCellThenNotifies)
 {
     IGrid g;
     fill(g, 3, 3);
-    Recorder rec(g);
+    GridRecorder rec(g);
     g.user_press(2, 3);
     EXPECT_EQ(rec.log, (QStringList{"cellmouse b=1 2,3 cur=2,3", "gridmouse cur=2,3"}));
     EXPECT_TRUE(g.CellSelected(2, 3));
@@ -494,7 +469,7 @@ TEST(IGrid, KeyMovesTheCurrentCellThenNotifies)
     IGrid g;
     fill(g, 3, 3);
     g.setCurCell(1, 2);
-    Recorder rec(g);
+    GridRecorder rec(g);
     g.user_key(Qt::Key_Down);
     EXPECT_EQ(rec.log, (QStringList{"gridkey cur=2,2"}));
     rec.log.clear();

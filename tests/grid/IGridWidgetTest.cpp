@@ -1,5 +1,6 @@
 // IGrid driven through the real widget with Qt's test events: the same notifications, in the same order,
 // with the same state as the test entry points user_press / user_key / user_edit.
+#include "GridRecorder.h"
 #include "IGrid.h"
 
 #include <QApplication>
@@ -19,29 +20,6 @@ using qv::IGrid;
 
 namespace {
 
-struct Recorder {
-    QStringList log;
-    explicit Recorder(IGrid& g)
-    {
-        QObject::connect(&g, &IGrid::CellEditRequested,
-                         [this](int r, int c) { log << QString("requested %1,%2").arg(r).arg(c); });
-        QObject::connect(&g, &IGrid::CellEditCommitting, [this, &g](int r, int c, GridEdit& e) {
-            log << QString("committing %1,%2 new=%3 cell=%4").arg(r).arg(c).arg(e.text, g.CellText(r, c));
-        });
-        QObject::connect(&g, &IGrid::CellEditCommitted, [this, &g](int r, int c) {
-            log << QString("committed %1,%2 cell=%3").arg(r).arg(c).arg(g.CellText(r, c));
-        });
-        QObject::connect(&g, &IGrid::CellMouseEvent, [this, &g](int b, int r, int c) {
-            log << QString("cellmouse b=%1 %2,%3 cur=%4,%5").arg(b).arg(r).arg(c).arg(g.CurRow()).arg(g.CurCol());
-        });
-        QObject::connect(&g, &IGrid::GridMouseEvent,
-                         [this, &g] { log << QString("gridmouse cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
-        QObject::connect(&g, &IGrid::GridKeyEvent,
-                         [this, &g] { log << QString("gridkey cur=%1,%2").arg(g.CurRow()).arg(g.CurCol()); });
-        QObject::connect(&g, &IGrid::SelectAllGesture, [this] { log << "selectall"; });
-        QObject::connect(&g, &IGrid::RowPickGesture, [this] { log << "rowpick"; });
-    }
-};
 
 std::unique_ptr<IGrid> shownGrid(int rows, int cols, bool rowMode = false, bool multi = false)
 {
@@ -102,7 +80,7 @@ TEST(IGridWidget, MouseClicksMatchUserPress)
         for (bool multi : {false, true}) {
             auto real = shownGrid(5, 3, rowMode, multi);
             auto entry = shownGrid(5, 3, rowMode, multi);
-            Recorder realLog(*real), entryLog(*entry);
+            GridRecorder realLog(*real), entryLog(*entry);
             for (const Step& s : steps) {
                 const Qt::MouseButton b = s.button == 2 ? Qt::RightButton : Qt::LeftButton;
                 QTest::mouseClick(real->viewport(), b, s.mods, cellCenter(*real, s.row, s.col));
@@ -118,7 +96,7 @@ TEST(IGridWidget, MouseClicksMatchUserPress)
 TEST(IGridWidget, PressBelowTheRowsReportsRowZeroAndMovesNothing)
 {
     auto g = shownGrid(2, 3);
-    Recorder rec(*g);
+    GridRecorder rec(*g);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCenter(*g, 1, 2));
     rec.log.clear();
     QPoint below = cellCenter(*g, 2, 2) + QPoint(0, 100);
@@ -132,7 +110,7 @@ TEST(IGridWidget, PressBelowTheRowsReportsRowZeroAndMovesNothing)
 TEST(IGridWidget, PlainMouseMovesRaiseNothing)
 {
     auto g = shownGrid(3, 3);
-    Recorder rec(*g);
+    GridRecorder rec(*g);
     QTest::mouseMove(g->viewport(), cellCenter(*g, 1, 1));
     QTest::mouseMove(g->viewport(), cellCenter(*g, 3, 3));
     QTest::mouseMove(g->viewport(), cellCenter(*g, 2, 2));
@@ -148,7 +126,7 @@ TEST(IGridWidget, KeysMatchUserKey)
     auto entry = shownGrid(4, 3);
     real->setCurCell(1, 1);
     entry->setCurCell(1, 1);
-    Recorder realLog(*real), entryLog(*entry);
+    GridRecorder realLog(*real), entryLog(*entry);
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier},
         {Qt::Key_Up, Qt::NoModifier},   {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier},
@@ -166,7 +144,7 @@ TEST(IGridWidget, DoubleClickTypeAndEnterMatchesUserEdit)
 {
     auto real = shownGrid(3, 3);
     auto entry = shownGrid(3, 3);
-    Recorder realLog(*real), entryLog(*entry);
+    GridRecorder realLog(*real), entryLog(*entry);
 
     doubleClick(*real, cellCenter(*real, 2, 3));
     auto* editor = real->viewport()->findChild<QLineEdit*>();
@@ -191,7 +169,7 @@ TEST(IGridWidget, TypingStartsAnEditAndEscapeCommitsNothing)
 {
     auto g = shownGrid(2, 2);
     g->setCurCell(1, 2);
-    Recorder rec(*g);
+    GridRecorder rec(*g);
     QTest::keyClick(g.get(), Qt::Key_X);
     auto* editor = g->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
@@ -224,7 +202,7 @@ TEST(IGridWidget, DropDownColumnEditsThroughItsList)
     g->setColCellType(3, IGrid::ComboCell);
     g->setColComboList(3, "Equipped");
     g->setCellValue(1, 3, "YES");
-    Recorder rec(*g);
+    GridRecorder rec(*g);
     doubleClick(*g, cellCenter(*g, 1, 3));
     auto* box = g->viewport()->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
@@ -244,7 +222,7 @@ TEST(IGridWidget, NotEditableDoubleClickPicksTheRow)
 {
     auto g = shownGrid(3, 2, true);
     g->setEditable(false);
-    Recorder rec(*g);
+    GridRecorder rec(*g);
     doubleClick(*g, cellCenter(*g, 2, 1));
     EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_TRUE(rec.log.contains("rowpick"));
