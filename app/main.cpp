@@ -1,6 +1,7 @@
 // Quorvane: starts with the start-up window in the current working folder,
 // which holds db.ini, resources/ and logfile.txt.
 #include "Forms.h"
+#include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Splash.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The program ends only by closing the start-up or the main window, or by "Quit".
     QApplication::setQuitOnLastWindowClosed(false);
