@@ -1,6 +1,7 @@
 #include "loot_db.h"
 
 #include "Module1.h"
+#include "SharedDb.h"
 
 namespace loot {
 
@@ -8,8 +9,7 @@ bool open_shared(bool reread_settings)
 {
     if (reread_settings)
         Module1::read_db_ini();
-    Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
-    return Module1::db_conn && Module1::db_conn->is_open();
+    return shared_db::reopen();
 }
 
 QString placeholders(int n)
