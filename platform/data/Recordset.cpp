@@ -335,21 +335,12 @@ const char* Recordset::cell(int row, int col, int* len) const
     return blob_.empty() ? "" : blob_.data() + start;  // a result of empty texts only has no blob
 }
 
-bool Recordset::is_null(int index) const
-{
-    require_row();
-    int len = 0;
-    return cell(pos_, index, &len) == nullptr;
-}
+bool Recordset::is_null(int index) const { return bytes(index).isNull(); }
 
 QString Recordset::text(int index) const
 {
-    require_row();
-    if (index < 0 || index >= names_.size())
-        throw DbError("Item cannot be found in the collection", "07009");
-    int len = 0;
-    const char* p = cell(pos_, index, &len);
-    return p ? QString::fromUtf8(p, len) : QString();
+    const QByteArrayView b = bytes(index);
+    return b.isNull() ? QString() : QString::fromUtf8(b);
 }
 
 QByteArrayView Recordset::bytes(int index) const
@@ -364,14 +355,10 @@ QByteArrayView Recordset::bytes(int index) const
 
 QVariant Recordset::Fields(int index) const
 {
-    require_row();
-    if (index < 0 || index >= names_.size())
-        throw DbError("Item cannot be found in the collection", "07009");
-    int len = 0;
-    const char* p = cell(pos_, index, &len);
-    if (!p)
+    const QByteArrayView b = bytes(index);
+    if (b.isNull())
         return {};
-    QByteArray raw = QByteArray::fromRawData(p, len);
+    const QByteArray raw = QByteArray::fromRawData(b.data(), b.size());
     switch (kinds_[index]) {
     case FieldKind::Integer: {
         bool ok = false;
@@ -386,7 +373,7 @@ QVariant Recordset::Fields(int index) const
     case FieldKind::Real:
         return raw.toDouble();
     default:
-        return QString::fromUtf8(p, len);
+        return QString::fromUtf8(b);
     }
 }
 
