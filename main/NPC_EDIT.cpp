@@ -194,7 +194,7 @@ void NPC_EDIT::build_layout()
     all->addLayout(top);
     all->addWidget(split, 1);
     setCentralWidget(central);
-    resize(1280, 720);
+    resize(1280, 680);  // with its frame, fits a 1366x768 screen that has a task bar
 }
 
 void NPC_EDIT::set_up_grids()

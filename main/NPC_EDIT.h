@@ -125,6 +125,10 @@ private:
     void empty_loot_panel();
     void report_db_failure(const QString& message);
     void show_column_button(int col);
+    bool column_button_acts(int col) const;
+    void refresh_column_button();
+    void select_by_mouse(int row, int col);
+    void select_by_key();
     bool write_tip(int row, int col);
     QString spell_list_name(const QString& id);
     void show_column_aids(int col);

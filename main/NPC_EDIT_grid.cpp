@@ -69,6 +69,12 @@ void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
 void NPC_EDIT::NPCGRID_CellMouseEvent(int, int row, int col)
 {
     show_column_button(col);
+    select_by_mouse(row, col);
+    refresh_column_button();
+}
+
+void NPC_EDIT::select_by_mouse(int row, int col)
+{
     if (row < 1 || row > NPCGRID->RowCount() || col == kIdCol)
         return;
     try {
@@ -85,6 +91,12 @@ void NPC_EDIT::NPCGRID_CellMouseEvent(int, int row, int col)
 }
 
 void NPC_EDIT::NPCGRID_GridKeyEvent()
+{
+    select_by_key();
+    refresh_column_button();
+}
+
+void NPC_EDIT::select_by_key()
 {
     const int col = NPCGRID->CurCol();
     const int row = NPCGRID->CurRow();

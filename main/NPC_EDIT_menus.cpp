@@ -89,9 +89,11 @@ void NPC_EDIT::setup_menus()
     }
     youtube_vid_link = bar->addAction(QStringLiteral("Youtube Video Help"));
     youtube_vid_link->setEnabled(false);
-    // Their windows (filter, Copy_NPC) are not part of the program yet.
+    // Their windows (filter, Copy_NPC, mass_add_loot) are not part of the program yet.
     filter_list->setEnabled(false);
     LiteBtnCtrl1->setEnabled(false);
+    mass_add_lootz->setEnabled(false);
+    refresh_column_button();
     quitx->setEnabled(true);
     connect(quitx, &QAction::triggered, this, &NPC_EDIT::quit_program);
     wire_menu_actions();

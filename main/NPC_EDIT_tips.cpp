@@ -197,8 +197,27 @@ void NPC_EDIT::show_column_button(int col)
     if (const auto colour = column_colour(col)) {
         ButtonEx1->setVisible(true);
         ButtonEx1->setBackColor(*colour);
+        const bool dark = *colour == 0x0000FFu || *colour == 0xFF0000u;
+        ButtonEx1->setForeColor(dark ? 0xFFFFFFu : 0x000000u);
     }
 }
+
+// Whether a click of ButtonEx1 on column col shows something now. The tool windows behind the
+// other columns (spell lists, stat adjuster, name generator, merchant editor, race pictures) are
+// not part of the program yet; each joins here when its window lands.
+bool NPC_EDIT::column_button_acts(int col) const
+{
+    if (col < 1)
+        return false;
+    const QString caption = NPCGRID->ColHeaderText(col);
+    if (caption == QLatin1String("npc_spells_id") || caption == QLatin1String("level") || col == kHp ||
+        caption == QLatin1String("name") || col == kMerchant)
+        return false;
+    return col == kBodytype || col == kGender || col == kSize || help->text().left(5) == QLatin1String("Class");
+}
+
+// The button acts on the grid's current column: it is on only where that click shows something.
+void NPC_EDIT::refresh_column_button() { ButtonEx1->setEnabled(column_button_acts(NPCGRID->CurCol())); }
 
 void NPC_EDIT::ButtonEx1_Click()
 {

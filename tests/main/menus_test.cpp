@@ -77,12 +77,26 @@ TEST_F(Menus, OnlyEntriesThatDoSomethingAreOn)
     w->Backup_ACCOUNTS->trigger();
     EXPECT_EQ(chosen, 0);
 
-    for (ButtonEx* b : {w->search, w->LiteBtnCtrl2, w->LiteBtnCtrl3, w->ButtonEx1, w->lootid_add, w->lootid_minus,
-                        w->lootstuff_add, w->lootstuff_minus, w->mass_add_lootz})
+    for (ButtonEx* b : {w->search, w->LiteBtnCtrl2, w->LiteBtnCtrl3, w->lootid_add, w->lootid_minus,
+                        w->lootstuff_add, w->lootstuff_minus})
         EXPECT_TRUE(b->isEnabled()) << b->Caption().toStdString();
-    // Their windows (filter, Copy_NPC) are not part of the program yet.
+    // Their windows (filter, Copy_NPC, mass_add_loot) are not part of the program yet.
     EXPECT_FALSE(w->filter_list->isEnabled());
     EXPECT_FALSE(w->LiteBtnCtrl1->isEnabled());
+    EXPECT_FALSE(w->mass_add_lootz->isEnabled());
+    // No grid column is current yet, so the column button has nothing to act on.
+    EXPECT_FALSE(w->ButtonEx1->isEnabled());
+}
+
+// With a title bar and a task bar of 40 pixels each, the window fits a 1366x768 screen.
+TEST_F(Menus, WindowFitsASmallLaptopScreen)
+{
+    const QSize room(1366, 768 - 40 - 40);
+    EXPECT_TRUE(w->size().width() <= room.width() && w->size().height() <= room.height())
+        << w->width() << "x" << w->height();
+    const QSize least = w->minimumSizeHint();
+    EXPECT_TRUE(least.width() <= room.width() && least.height() <= room.height())
+        << least.width() << "x" << least.height();
 }
 
 // ---- double-clicks ----

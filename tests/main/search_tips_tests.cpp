@@ -194,3 +194,45 @@ TEST_F(TipsTest, ColumnsWithoutAnActionShowNoList)
     }
     EXPECT_FALSE(forms::loaded<references>());
 }
+
+// The button is on only where its click shows a list now: the other columns' tool windows are not
+// part of the program yet. A press decides it, and so does a key move, since the click acts on the
+// grid's current column.
+TEST_F(TipsTest, ColumnButtonIsOnOnlyWhereItShowsSomething)
+{
+    set(5, 1);
+    set(6, 1);
+    const struct {
+        int col;
+        bool on;
+    } cases[] = {{7, true},  {9, true},   {12, true},  {6, true},   {1, true},  // column 1 keeps the class tip
+                 {2, false}, {3, false},  {4, false},  {5, false},  {1, false}, // now a race tip
+                 {8, false}, {10, false}, {16, false}, {17, false}, {25, false}};
+    for (const auto& c : cases) {
+        w->NPCGRID->setCurCell(1, c.col);
+        w->NPCGRID_CellMouseEvent(1, 1, c.col);
+        EXPECT_EQ(w->ButtonEx1->isEnabled(), c.on) << "press on column " << c.col;
+    }
+    // A key move onto column 1 after a class tip: the click there shows the class list.
+    w->NPCGRID->setCurCell(1, 6);
+    w->NPCGRID_CellMouseEvent(1, 1, 6);
+    w->NPCGRID->setCurCell(1, 1);
+    w->NPCGRID_GridKeyEvent();
+    EXPECT_FALSE(w->ButtonEx1->isEnabled());  // the key move renewed the tip: "Race: ..."
+    w->NPCGRID->setCurCell(1, 12);
+    w->NPCGRID_GridKeyEvent();
+    EXPECT_TRUE(w->ButtonEx1->isEnabled());
+}
+
+// Black "+" on the red and blue button cannot be read: those two get white.
+TEST_F(TipsTest, ColumnButtonCaptionIsReadableOnItsColour)
+{
+    const struct {
+        int col;
+        OleColor fore;
+    } cases[] = {{4, 0xFFFFFFu}, {6, 0xFFFFFFu}, {1, 0x000000u}, {2, 0x000000u}, {16, 0x000000u}, {8, 0xFFFFFFu}};
+    for (const auto& c : cases) {
+        w->NPCGRID_CellMouseEvent(1, 0, c.col);
+        EXPECT_EQ(w->ButtonEx1->ForeColor(), c.fore) << "column " << c.col;
+    }
+}
