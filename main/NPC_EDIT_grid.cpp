@@ -17,7 +17,6 @@ constexpr int kLoottableCol = 15;
 
 const QString kValueError = QStringLiteral("Error in Value Range/Input!");
 
-// A loot table id from a cell: its leading number, rounded; 0 when it does not fit.
 // A cell's text as a value to bind: an empty cell gives an empty text, not NULL.
 QString bound_text(const qv::IGrid& grid, int row, int col)
 {
@@ -25,6 +24,7 @@ QString bound_text(const qv::IGrid& grid, int row, int col)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// A loot table id from a cell: its leading number, rounded; 0 when it does not fit.
 qint32 loottable_of(const qv::IGrid& grid, int row)
 {
     qint32 id = 0;
