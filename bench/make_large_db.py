@@ -52,6 +52,16 @@ CREATURES = ["rat", "wolf", "bear", "skeleton", "orc_pawn", "goblin", "gnoll", "
              "sand_giant", "scorpion", "lizard_man", "griffin", "kobold", "aviak", "beetle", "bat", "snake", "ghoul"]
 ADJ = ["", "young_", "large_", "elder_", "diseased_", "frenzied_", "dark_", "giant_", "feral_", "ancient_"]
 
+def flush(npc_rows, groups, members, points):
+    """Writes the NPCs made so far with their spawn group, member and spawn point."""
+    tables = (("npc_types", NPC_COLUMNS, npc_rows), ("spawngroup", ["id", "name"], groups),
+              ("spawnentry", ["spawngroupID", "npcID", "chance"], members),
+              ("spawn2", ["id", "spawngroupID", "zone", "version", "x", "y", "z", "heading", "respawntime"], points))
+    for table, columns, rows in tables:
+        for row in inserts(table, columns, rows):
+            w(row)
+
+
 npc_rows, groups, members, points = [], [], [], []
 for k in range(1, count + 1):
     npc_id = 1000 + k
@@ -74,23 +84,7 @@ for k in range(1, count + 1):
     points.append((k, k, short, 0, round(rng.uniform(-3000, 3000), 2), round(rng.uniform(-3000, 3000), 2),
                    round(rng.uniform(-50, 80), 2), round(rng.uniform(0, 255), 1), 640))
     if len(npc_rows) >= 5000:
-        for row in inserts("npc_types", NPC_COLUMNS, npc_rows):
-            w(row)
-        for row in inserts("spawngroup", ["id", "name"], groups):
-            w(row)
-        for row in inserts("spawnentry", ["spawngroupID", "npcID", "chance"], members):
-            w(row)
-        for row in inserts("spawn2", ["id", "spawngroupID", "zone", "version", "x", "y", "z", "heading",
-                                      "respawntime"], points):
-            w(row)
+        flush(npc_rows, groups, members, points)
         npc_rows, groups, members, points = [], [], [], []
-for row in inserts("npc_types", NPC_COLUMNS, npc_rows):
-    w(row)
-for row in inserts("spawngroup", ["id", "name"], groups):
-    w(row)
-for row in inserts("spawnentry", ["spawngroupID", "npcID", "chance"], members):
-    w(row)
-for row in inserts("spawn2", ["id", "spawngroupID", "zone", "version", "x", "y", "z", "heading", "respawntime"],
-                   points):
-    w(row)
+flush(npc_rows, groups, members, points)
 w("INSERT INTO variables (varname, value) VALUES ('DBVersion', 'large_benchmark');\n")
