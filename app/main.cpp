@@ -4,8 +4,10 @@
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "Module1.h"
+#include "NPC_EDIT.h"
 #include "Splash.h"
 #include "ThemePlayer.h"
+#include "Wiring.h"
 
 #include <QApplication>
 #include <exception>
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The program ends only by closing the start-up or the main window, or by "Quit".
     QApplication::setQuitOnLastWindowClosed(false);
+    NPC_EDIT::wire_tools = wire_all;
     try {
         forms::show<Splash>();
     } catch (const std::exception& e) {

@@ -420,4 +420,11 @@ emit("player_corpses_backup", ["id", "charid", "charname", "zone_id", "time_of_d
 emit("sharedbank", ["acctid", "slotid", "itemid", "charges"], [(1, 2500, all_item_ids[5], 1)])
 emit("zone_flags", ["charID", "zoneID"], [(1, 37), (1, 68)])
 
+# ------------------------------------------------------------------ rows of each tool folder
+# demo/more_<folder>.py adds the rows its windows need to try them: add(emit, demo) with demo the
+# namespace above (zones, npcs, items, ...).
+for name in sorted(f[:-3] for f in os.listdir(os.path.dirname(os.path.abspath(__file__)))
+                   if f.startswith("more_") and f.endswith(".py")):
+    __import__(name).add(emit, sys.modules[__name__])
+
 sys.stdout.write("".join(out))

@@ -89,6 +89,8 @@ NPC_EDIT::NPC_EDIT(QWidget* parent) : QMainWindow(parent)
     setup_menus();
     setup_search();
     setup_loot();
+    if (wire_tools)
+        wire_tools(*this);
 }
 
 NPC_EDIT::~NPC_EDIT() = default;

@@ -115,13 +115,13 @@ public:
     void NPCGRID_GridKeyEvent();
     void ButtonEx1_Click();
     void class_listx_Click();
+    void show_npc_count();  // "<n> npc loaded" from the grid's row count
 
 private:
     void run_search();
     void show_search_result();
     void list_zone_npcs();
     void fill_rows_by_id();
-    void show_npc_count();
     void empty_loot_panel();
     void report_db_failure(const QString& message);
     void show_column_button(int col);
@@ -138,11 +138,6 @@ private:
     void push_search_reset_to_copier();  // src_id "0000", help ">": at each search and after Kill NPC
     void push_selection_to_copier(const QString& npc_id);
     void push_selection_to_spawn_editor(const QString& npc_id, const QString& zone);
-    void open_spell_list_overview();
-    void open_stat_adjuster();
-    void open_name_generator();
-    void open_merchant_editor();
-    void open_race_picture_browser();
 
 signals:
     void copier_reset_pushed();
@@ -180,11 +175,6 @@ private:
     bool make_new_lootdrop();
     void fill_lootstuff(qint32 lootdrop_id);
     void select_loot_item_row(int row);
-    // Openers of windows that are not part of the program yet.
-    void show_item_finder();
-    void show_item_stats(qint32 item_id);
-    void show_all_loot_in_zone();
-    void show_mass_add_loot();
 
 public:
 
@@ -201,8 +191,21 @@ public:
     void zone_wipe_Click();
     void youtube_vid_link_Click();
 
-    // Hooks filled in by the tool windows that take part (empty: nothing to do).
-    std::function<void()> show_zone_picker;     // Zone_Search, modeless
+    // Openers of the tool windows, filled in by the wiring in app/ (empty: nothing to do).
+    // The column button is on for a column only when the hook behind it is set.
+    std::function<void()> show_zone_picker;           // Zone_Search, modeless
+    std::function<void()> show_item_finder;           // Item_Search, modeless
+    std::function<void(qint32)> show_item_stats;      // Item_Stats for the item id
+    std::function<void()> show_all_loot_in_zone;      // all_loot_in_zone, modeless
+    std::function<void()> show_mass_add_loot;         // mass_add_loot, modeless
+    std::function<void()> open_stat_adjuster;         // column button on level / hp
+    std::function<void()> open_name_generator;        // column button on name
+    std::function<void()> open_race_picture_browser;  // race tip, texture column
+    std::function<void()> open_merchant_editor;       // column button on merchant_id
+    std::function<void()> open_spell_list_overview;   // column button on npc_spells_id
+    // Called at the end of every main window's load to connect the tool windows (set by the program
+    // and by tests that want the tool windows behind the entries).
+    static inline std::function<void(NPC_EDIT&)> wire_tools;
     // Hands a web address to the desktop's browser; tests replace it.
     std::function<void(const QUrl&)> open_url;
     // Address of the help video (build setting QV_HELP_VIDEO_URL).

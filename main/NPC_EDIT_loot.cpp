@@ -48,7 +48,7 @@ void NPC_EDIT::lootid_CellMouseEvent(int, int row, int)
 
 void NPC_EDIT::lootstuff_CellEditRequested(int, int col)
 {
-    if (col == 2)
+    if (col == 2 && show_item_finder)
         show_item_finder();
 }
 
@@ -59,7 +59,7 @@ void NPC_EDIT::lootstuff_GridKeyEvent() { select_loot_item_row(lootstuff->CurRow
 void NPC_EDIT::select_loot_item_row(int row)
 {
     Module1::loot_item_row = row;
-    if (row >= 1 && Module1::item_stats_follow)
+    if (row >= 1 && Module1::item_stats_follow && show_item_stats)
         show_item_stats(loot::cell_int(*lootstuff, row, 1));
 }
 
@@ -75,31 +75,12 @@ void NPC_EDIT::loot_in_zone_Click()
         ui::msg_box(QStringLiteral("A ZONE is needed!"));
         return;
     }
-    show_all_loot_in_zone();
+    if (show_all_loot_in_zone)
+        show_all_loot_in_zone();
 }
 
 void NPC_EDIT::mass_add_lootz_Click()
 {
-    if (Module1::current_loottable_id != 0)
+    if (Module1::current_loottable_id != 0 && show_mass_add_loot)
         show_mass_add_loot();
-}
-
-void NPC_EDIT::show_item_finder()
-{
-    // The item finder Item_Search is not part of the program yet; it opens here, modeless.
-}
-
-void NPC_EDIT::show_item_stats(qint32)
-{
-    // The item stat sheet Item_Stats (show_stats) is not part of the program yet; it is called here.
-}
-
-void NPC_EDIT::show_all_loot_in_zone()
-{
-    // The zone loot window all_loot_in_zone is not part of the program yet; it opens here, modeless.
-}
-
-void NPC_EDIT::show_mass_add_loot()
-{
-    // The mass loot window mass_add_loot is not part of the program yet; it opens here, modeless.
 }

@@ -73,8 +73,8 @@ const TopMenu kMenuBar[] = {
 }  // namespace
 
 // Builds the menu bar with every entry switched off; each section switches on the entries it serves.
-// Entries whose windows are not part of the program yet stay off; each is switched on by one line in
-// wire_menu_actions, e.g. opener::wire<Merchant_Editor>(merchx, this). "Backup ACCOUNTS" stays off for good.
+// The tool windows' entries and buttons are switched on and connected by the wiring functions in app/
+// (one per tool folder, run through NPC_EDIT::wire_tools). "Backup ACCOUNTS" stays off for good.
 void NPC_EDIT::setup_menus()
 {
     QMenuBar* bar = menuBar();
@@ -89,7 +89,7 @@ void NPC_EDIT::setup_menus()
     }
     youtube_vid_link = bar->addAction(QStringLiteral("Youtube Video Help"));
     youtube_vid_link->setEnabled(false);
-    // Their windows (filter, Copy_NPC, mass_add_loot) are not part of the program yet.
+    // Their windows (filter, Copy_NPC, mass_add_loot) are wired in app/.
     filter_list->setEnabled(false);
     LiteBtnCtrl1->setEnabled(false);
     mass_add_lootz->setEnabled(false);
@@ -99,12 +99,11 @@ void NPC_EDIT::setup_menus()
     wire_menu_actions();
 }
 
-// The tool windows' entries join here as their windows land, one line each:
-//   opener::wire<Merchant_Editor>(merchx, this);
-//   opener::wire_modal<npc_level_search>(npc_lvl_rngex, this, [this] { show_npc_count(); });
-//   connect(itm_stsX, &QAction::triggered, this, [] { opener::open_item_stats<Item_Stats>(); });
-//   connect(spellx, &QAction::triggered, this, [this] { opener::open_spell_list_editor<Spell_Lists>(ddx); });
-// (the last two also switch their entry on), and show_zone_picker = [] { opener::open_window<Zone_Search>(); }.
+// The main window's own entries. The tool windows' entries are wired in app/ (wire_npc_tools, wire_loot,
+// wire_spawns, wire_merchants_spells, wire_accounts), e.g.
+//   opener::wire<Merchant_Editor>(w.merchx, &w);
+//   opener::wire_modal<npc_level_search>(w.npc_lvl_rngex, &w, [&w] { w.show_npc_count(); });
+//   w.show_zone_picker = [] { opener::open_window<Zone_Search>(); };
 void NPC_EDIT::wire_menu_actions()
 {
     const std::pair<QAction*, void (NPC_EDIT::*)()> own[] = {

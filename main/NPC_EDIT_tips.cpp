@@ -202,17 +202,23 @@ void NPC_EDIT::show_column_button(int col)
     }
 }
 
-// Whether a click of ButtonEx1 on column col shows something now. The tool windows behind the
-// other columns (spell lists, stat adjuster, name generator, merchant editor, race pictures) are
-// not part of the program yet; each joins here when its window lands.
+// Whether a click of ButtonEx1 on column col shows something now: a column whose tool window
+// is not wired (its hook is empty) does nothing.
 bool NPC_EDIT::column_button_acts(int col) const
 {
     if (col < 1)
         return false;
     const QString caption = NPCGRID->ColHeaderText(col);
-    if (caption == QLatin1String("npc_spells_id") || caption == QLatin1String("level") || col == kHp ||
-        caption == QLatin1String("name") || col == kMerchant)
-        return false;
+    if (caption == QLatin1String("npc_spells_id"))
+        return bool(open_spell_list_overview);
+    if (caption == QLatin1String("level") || col == kHp)
+        return bool(open_stat_adjuster);
+    if (caption == QLatin1String("name"))
+        return bool(open_name_generator);
+    if (col == kMerchant)
+        return bool(open_merchant_editor);
+    if ((col == kTexture || help->text().left(4) == QLatin1String("Race")) && open_race_picture_browser)
+        return true;
     return col == kBodytype || col == kGender || col == kSize || help->text().left(5) == QLatin1String("Class");
 }
 
@@ -225,14 +231,18 @@ void NPC_EDIT::ButtonEx1_Click()
     if (col == 0)
         return;
     const QString caption = NPCGRID->ColHeaderText(col);
+    const auto run = [](const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    };
     if (caption == QLatin1String("npc_spells_id"))
-        open_spell_list_overview();
+        run(open_spell_list_overview);
     else if (caption == QLatin1String("level") || col == kHp)
-        open_stat_adjuster();
+        run(open_stat_adjuster);
     else if (caption == QLatin1String("name"))
-        open_name_generator();
+        run(open_name_generator);
     else if (col == kMerchant)
-        open_merchant_editor();
+        run(open_merchant_editor);
     else
         show_column_aids(col);
 }
@@ -250,7 +260,7 @@ void NPC_EDIT::show_column_aids(int col)
         show_reference_list(gender_list());
     if (col == kSize)
         show_reference_list(size_list());
-    if (help->text().left(4) == QLatin1String("Race") || col == kTexture)
+    if ((help->text().left(4) == QLatin1String("Race") || col == kTexture) && open_race_picture_browser)
         open_race_picture_browser();
     if (help->text().left(5) == QLatin1String("Class"))
         show_reference_list(class_list());
@@ -265,31 +275,6 @@ void NPC_EDIT::class_listx_Click() { show_reference_list(class_list()); }
 
 void NPC_EDIT::help_Click()
 {
-    if (help->text().left(4) == QLatin1String("Race"))
+    if (help->text().left(4) == QLatin1String("Race") && open_race_picture_browser)
         open_race_picture_browser();
-}
-
-void NPC_EDIT::open_spell_list_overview()
-{
-    // The spell list overview (ALL_NPC_SPELL_LIST) is not part of the program yet: it opens here.
-}
-
-void NPC_EDIT::open_stat_adjuster()
-{
-    // The stat adjuster (Adjust_Stats) is not part of the program yet: it opens here.
-}
-
-void NPC_EDIT::open_name_generator()
-{
-    // The name generator (Name_Generator) is not part of the program yet: it opens here.
-}
-
-void NPC_EDIT::open_merchant_editor()
-{
-    // The merchant editor (Merchant_Editor) is not part of the program yet: it opens here.
-}
-
-void NPC_EDIT::open_race_picture_browser()
-{
-    // The race picture browser (race_form_view) is not part of the program yet: it opens here.
 }
