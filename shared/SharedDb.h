@@ -4,7 +4,7 @@
 #include "MessageBox.h"
 #include "Module1.h"
 
-// Small helpers for the main window's actions on the shared connection.
+// Small helpers for the windows' actions on the shared connection.
 namespace shared_db {
 
 // Opens the shared connection anew; false (the connection message already shown) when it did not open.
