@@ -1,9 +1,11 @@
 // Quorvane: starts with the start-up window in the current working folder,
 // which holds db.ini, resources/ and logfile.txt.
+#include "DriverRegistration.h"
 #include "Forms.h"
 #include "GuardedApplication.h"
 #include "MessageBox.h"
 #include "Module1.h"
+#include "QuietStart.h"
 #include "NPC_EDIT.h"
 #include "Splash.h"
 #include "ThemePlayer.h"
@@ -14,8 +16,11 @@
 
 int main(int argc, char** argv)
 {
+    ui::prepare_runtime_folder();
+    ui::quiet_known_harmless_warnings();
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    data::find_driver_registration(QCoreApplication::applicationDirPath());
     // The program ends only by closing the start-up or the main window, or by "Quit".
     QApplication::setQuitOnLastWindowClosed(false);
     NPC_EDIT::wire_tools = wire_all;
