@@ -116,7 +116,7 @@ void NPC_EDIT::select_by_key()
 
 void NPC_EDIT::push_selection_to_copier(const QString& npc_id)
 {
-    // The NPC copier (Copy_NPC) is not part of the program yet: the NPC id goes into its src_id here.
+    // The wiring writes the NPC id into the copier's src_id.
     emit copier_source_pushed(npc_id);
 }
 

@@ -277,6 +277,6 @@ void NPC_EDIT::report_db_failure(const QString& message)
 
 void NPC_EDIT::push_search_reset_to_copier()
 {
-    // The NPC copier (Copy_NPC) is not part of the program yet: it gets src_id "0000" and help ">" here.
+    // The wiring sets the copier's src_id to "0000" and its help to ">".
     emit copier_reset_pushed();
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace Module1 {
 
 ConnectionPtr db_conn;
@@ -115,15 +117,30 @@ void write_log(const QString& text)
     log.write(text.toUtf8() + "\r\n");
 }
 
-qint32 find_free_id(const QString& prefix)
+namespace {
+
+struct IdColumn {
+    QString table;
+    QString column;
+};
+
+// The table and column of a prefix "SELECT <col> FROM <table> WHERE <col>=".
+IdColumn id_column_of(const QString& prefix)
 {
     static const QRegularExpression shape(QStringLiteral("^SELECT\\s+(\\w+)\\s+FROM\\s+(\\w+)\\s+WHERE\\s+(\\w+)\\s*=$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    open_db_connection(db_rs, db_conn);
     auto m = shape.match(prefix.trimmed());
     if (!m.hasMatch())
         throw std::logic_error("find_free_id: unexpected prefix " + prefix.toStdString());
-    const QString table = m.captured(2), col = m.captured(3);
+    return {m.captured(2), m.captured(3)};
+}
+
+}  // namespace
+
+qint32 find_free_id(const QString& prefix)
+{
+    open_db_connection(db_rs, db_conn);
+    const auto [table, col] = id_column_of(prefix);
     // One look at id 1, then the first id after a taken one whose successor is free.
     db_rs->Open(prefix + "'1'", db_conn);
     bool one_taken = db_rs->RecordCount() > 0;
@@ -137,6 +154,41 @@ qint32 find_free_id(const QString& prefix)
     qint32 id = static_cast<qint32>(db_rs->Fields(0).toLongLong());
     db_rs->Close();
     return id;
+}
+
+FreeIds find_free_ids(const QString& prefix, double from, double to, FreeIdsWanted wanted)
+{
+    FreeIds out;
+    if (!(to >= from))
+        return out;
+    const auto [table, col] = id_column_of(prefix);
+    const bool whole = std::floor(from) == from;
+    const qint64 steps = qint64(std::floor(to - from)) + 1;
+    const qint64 first = qint64(from), last = qint64(from) + steps - 1;
+    data::Recordset rs;
+    if (wanted == FreeIdsWanted::Count) {
+        out.count = steps;
+        if (!whole)
+            return out;
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE `%2` BETWEEN ? AND ? AND `%2` <> 0").arg(table, col),
+                db_conn, data::CursorType::Static, data::LockType::ReadOnly, {first, last});
+        out.count -= rs.Fields(0).toLongLong() + (first <= 0 && last >= 0 ? 1 : 0);
+        return out;
+    }
+    if (!whole)
+        return out;
+    // Candidates: the start itself, and every id after a taken one (or after 0) whose successor is free.
+    rs.Open(QStringLiteral("SELECT MIN(c) FROM ("
+                           "SELECT ? AS c FROM DUAL WHERE ? <> 0 AND NOT EXISTS (SELECT 1 FROM `%1` WHERE `%2` = ?) "
+                           "UNION ALL SELECT a.`%2` + 1 FROM `%1` a WHERE a.`%2` >= ? AND a.`%2` < ? AND a.`%2` <> -1 "
+                           "AND NOT EXISTS (SELECT 1 FROM `%1` b WHERE b.`%2` = a.`%2` + 1) "
+                           "UNION ALL SELECT 1 FROM DUAL WHERE ? <= 0 AND ? >= 1 AND NOT EXISTS "
+                           "(SELECT 1 FROM `%1` WHERE `%2` = 1)) x")
+                .arg(table, col),
+            db_conn, data::CursorType::Static, data::LockType::ReadOnly, {first, first, first, first, last, first, last});
+    if (!rs.is_null(0))
+        out.first = qint32(rs.Fields(0).toLongLong());
+    return out;
 }
 
 bool file_exists(const QString& path)

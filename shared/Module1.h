@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -65,6 +66,17 @@ QString connection_string();
 void write_log(const QString& text);
 // Smallest id from 1 for which prefix + 'id' finds no row.
 qint32 find_free_id(const QString& prefix);
+// Free ids among the values from, from + 1, ... up to `to` of the table and column that the prefix
+// (as for find_free_id) names, on the shared connection as it is: the first free one (searched only for a
+// whole `from`) and how many are free. Id 0 counts as taken (an AUTO_INCREMENT column gives a row
+// inserted with 0 an id of its own). A fractional `from` probes no whole id, so every value is free.
+// Two statements at most, however many ids are taken.
+struct FreeIds {
+    std::optional<qint32> first;
+    qint64 count = 0;
+};
+enum class FreeIdsWanted { First, Count };
+FreeIds find_free_ids(const QString& prefix, double from, double to, FreeIdsWanted wanted);
 bool file_exists(const QString& path);
 void set_window_alpha(QWidget* window, int alpha);
 // Fills the race, body type and class tables from resources/keys.txt;

@@ -64,7 +64,9 @@ TEST_F(Wiring, EveryWiredEntryHasSomethingBehindIt)
     NPC_EDIT::wire_tools = wire_all;
     NPC_EDIT* w = forms::get<NPC_EDIT>();
     w->zone_text->setText("qeynos2");
-    for (QAction* a : entries(w)) {
+    // Each round starts a new main window: its entries are looked up again by position.
+    for (int i = 0; i < entries(w).size(); ++i) {
+        QAction* a = entries(w)[i];
         if (!a->isEnabled() || own.contains(a->text()))
             continue;
         const int windows = forms::count();

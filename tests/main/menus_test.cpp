@@ -80,7 +80,7 @@ TEST_F(Menus, OnlyEntriesThatDoSomethingAreOn)
     for (ButtonEx* b : {w->search, w->LiteBtnCtrl2, w->LiteBtnCtrl3, w->lootid_add, w->lootid_minus,
                         w->lootstuff_add, w->lootstuff_minus})
         EXPECT_TRUE(b->isEnabled()) << b->Caption().toStdString();
-    // Their windows (filter, Copy_NPC, mass_add_loot) are not part of the program yet.
+    // The wiring in app/ switches them on with their windows (filter, Copy_NPC, mass_add_loot).
     EXPECT_FALSE(w->filter_list->isEnabled());
     EXPECT_FALSE(w->LiteBtnCtrl1->isEnabled());
     EXPECT_FALSE(w->mass_add_lootz->isEnabled());

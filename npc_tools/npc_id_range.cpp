@@ -1,0 +1,64 @@
+#include "npc_id_range.h"
+
+#include "Module1.h"
+#include "numbers.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace npc_ids {
+
+bool starts_with_number(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d|\\.\\d)"));
+    return number.match(text).hasMatch();
+}
+
+std::optional<qint32> whole(double value)
+{
+    qint32 out = 0;
+    if (!text::to_int32(value, out))
+        return std::nullopt;
+    return out;
+}
+
+QString too_large(const QString& what, const QString& text)
+{
+    return QStringLiteral("%1 \"%2\" is too large: an NPC id lies between -2147483648 and 2147483647.")
+        .arg(what, text);
+}
+
+std::optional<Range> parse_range_text(const QString& text, QString& problem)
+{
+    const QStringList parts = text.split(u'-');
+    const QString format = QStringLiteral(" Valid format: 1000 or 1000-1999. Nothing was changed.");
+    if (text.trimmed().isEmpty()) {
+        problem = QStringLiteral("The range is empty: type one NPC id or two joined by \"-\".") + format;
+        return std::nullopt;
+    }
+    std::optional<qint32> ids[2];
+    for (int i = 0; i < std::min<qsizetype>(parts.size(), 2); ++i) {
+        if (!starts_with_number(parts[i])) {
+            problem = QStringLiteral("The range \"%1\" has a part that is not a number.").arg(text) + format;
+            return std::nullopt;
+        }
+        ids[i] = whole(text::leading_number(parts[i]));
+        if (!ids[i]) {
+            problem = too_large(QStringLiteral("The range"), text);
+            return std::nullopt;
+        }
+    }
+    return Range{*ids[0], parts.size() > 1 ? *ids[1] : *ids[0]};
+}
+
+QString range_text(qint32 start, qint32 end) { return QString::number(start) + u'-' + QString::number(end); }
+
+Range shared_range() { return {Module1::new_npc_id_start, Module1::new_npc_id_end}; }
+
+void store_shared_range(const Range& r)
+{
+    Module1::new_npc_id_start = r.start;
+    Module1::new_npc_id_end = r.end;
+}
+
+}  // namespace npc_ids
