@@ -172,7 +172,8 @@ public:
     qint32 loot_items_of = -1;  // the lootdrop whose items lootstuff shows; -1: none
 
 private:
-    bool make_new_lootdrop();
+    // failure: where to put the reason instead of showing it.
+    bool make_new_lootdrop(QString* failure = nullptr);
     void fill_lootstuff(qint32 lootdrop_id);
     void select_loot_item_row(int row);
 

@@ -52,29 +52,34 @@ void NPC_EDIT::NEW_LOOTDROP_ID_MAKE() { make_new_lootdrop(); }
 
 void NPC_EDIT::Create_New_Loot_id_Click() { NEW_LOOTDROP_ID_MAKE(); }
 
-bool NPC_EDIT::make_new_lootdrop()
+bool NPC_EDIT::make_new_lootdrop(QString* failure)
 {
-    if (NPCGRID->CurRow() == 0 || current_loottable_id == 0) {
-        ui::msg_box(kSelectNpcFirst);
+    auto fail = [failure](const QString& why) {
+        if (failure)
+            *failure = why;
+        else
+            ui::msg_box(why);
+        return false;
+    };
+    if (NPCGRID->CurRow() == 0 || current_loottable_id == 0)
+        return fail(kSelectNpcFirst);
+    if (!loot::open_shared(false)) {  // the connection failure has been shown
+        if (failure)
+            *failure = QStringLiteral("The database could not be reached.");
         return false;
     }
-    if (!loot::open_shared(false))
-        return false;
     ui::HourglassGuard hourglass;
     repaint();
     qint32 d = 0;
     try {
         d = Module1::find_free_id(QStringLiteral("SELECT id FROM lootdrop WHERE id="));
         const QVariant dagger = loot::scalar(QStringLiteral("SELECT id FROM items WHERE name='rusty dagger'"));
-        if (dagger.isNull()) {
-            ui::msg_box(QStringLiteral("No item is named \"rusty dagger\": a new lootdrop starts with that item, so "
+        if (dagger.isNull())
+            return fail(QStringLiteral("No item is named \"rusty dagger\": a new lootdrop starts with that item, so "
                                        "no lootdrop was made."));
-            return false;
-        }
         add_lootdrop_rows(current_loottable_id, d, dagger);
     } catch (const data::DbError& e) {
-        ui::msg_box(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
-        return false;
+        return fail(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
     }
     // The panel still shows the same NPC's loot, wherever the NPC grid's current row has moved to.
     const qint32 shown_npc = loot_npc_id;
@@ -97,8 +102,13 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
         return;
     ui::HourglassGuard hourglass;
     repaint();
+    // What a creation that fails part-way puts back.
+    const qint32 old_table = current_loottable_id;
+    const QString old_min = mincash->text(), old_max = maxcash->text();
+    const QVariant old_link = NPCGRID->CellValue(row, 15);
+    qint32 id = 0;
     try {
-        const qint32 id = Module1::find_free_id(QStringLiteral("SELECT id FROM loottable WHERE id="));
+        id = Module1::find_free_id(QStringLiteral("SELECT id FROM loottable WHERE id="));
         const QString tag = Module1::loottable_name_tag;
         const QString name = tag.isEmpty() ? QStringLiteral("%1_%2").arg(zone_text->text()).arg(id) : tag;
         db_conn->Execute(QStringLiteral("INSERT INTO loottable (id, name, mincash, maxcash, avgcoin) "
@@ -112,8 +122,30 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
         return;
     }
     NPCGRID->setCellValue(row, 15, current_loottable_id);
-    if (!make_new_lootdrop())
+    QString why;
+    if (!make_new_lootdrop(&why)) {
+        current_loottable_id = old_table;
+        mincash->setText(old_min);
+        maxcash->setText(old_max);
+        NPCGRID->setCellValue(row, 15, old_link);
+        QString left;
+        try {
+            if (loot::open_shared(false)) {
+                db_conn->Execute(QStringLiteral("DELETE FROM loottable WHERE id=?"), {id});
+                db_conn->Close();
+            } else {
+                left = QStringLiteral("\nThe empty loottable %1 is left in the database, linked to no NPC.").arg(id);
+            }
+        } catch (const data::DbError& e) {
+            left = QStringLiteral("\nThe empty loottable %1 is left in the database, linked to no NPC.\n%2")
+                       .arg(id)
+                       .arg(e.message());
+        }
+        ui::msg_box(QStringLiteral("The new loottable could not be made: its first lootdrop failed. The NPC keeps "
+                                   "its loottable.\n%1%2")
+                        .arg(why, left));
         return;
+    }
     const qint32 npc_id = loot::cell_int(*NPCGRID, NPCGRID->CurRow(), 1);
     loot_npc_id = npc_id;  // the panel now shows this NPC's new loot table
     try {

@@ -189,3 +189,39 @@ TEST_F(LootCreate, NewLoottableAndTheSaveAfterItLinkTheCurrentRowsNpc)
     EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
               (QList<QStringList>{{"501", "40"}, {"502", "1"}}));
 }
+
+// A loot table whose first lootdrop cannot be made is taken back: the panel, the NPC's link and the database are
+// as before, and a save right after it writes what the panel showed before.
+TEST_F(LootCreate, FailedNewLoottablePutsEverythingBackAndTheSaveAfterItKeepsTheOldTable)
+{
+    testdb::exec("DELETE FROM items WHERE id=1001");
+    select_npc(1);
+    const auto database = [] {
+        return rows("SELECT 'lt', id, name, mincash, maxcash, avgcoin FROM loottable UNION ALL "
+                    "SELECT 'le', loottable_id, lootdrop_id, multiplier, probability, droplimit FROM loottable_entries "
+                    "UNION ALL SELECT 'npc', id, loottable_id, '', '', '' FROM npc_types ORDER BY 1, 2, 3");
+    };
+    const auto before = database();
+    const QStringList drops = col1(w->lootid), items = col1(w->lootstuff);
+    w->Create_New_Loottable_id->trigger();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The new loottable could not be made")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].contains("rusty dagger"));
+    EXPECT_EQ(database(), before);
+    EXPECT_EQ(current_loottable_id, 40);
+    EXPECT_EQ(current_lootdrop_id, 10);
+    EXPECT_EQ(w->NPCGRID->CellText(1, 15), "40");
+    EXPECT_EQ(w->mincash->text(), "5");
+    EXPECT_EQ(w->maxcash->text(), "50");
+    EXPECT_EQ(col1(w->lootid), drops);
+    EXPECT_EQ(col1(w->lootstuff), items);
+    EXPECT_FALSE(hourglass_shown());
+
+    emit w->LiteBtnCtrl3->Click();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    auto after = database();
+    for (QStringList& r : after)  // the save names the table after the NPC
+        if (r[0] == "lt" && r[1] == "40")
+            r[2] = "old";
+    EXPECT_EQ(after, before);
+}
