@@ -66,12 +66,17 @@ void write_loottable(const LootSave& s, qint32 npc_id)
         c.Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"), {current_loottable_id, npc_id});
 }
 
+const QString kSaved = QStringLiteral("Loots Updated Successfully!");
+
 }  // namespace
 
 void NPC_EDIT::save_loot()
 {
     if (lootstuff->RowCount() < 1)
         return;
+    // A save that is refused or fails leaves no success caption of an earlier save on screen.
+    if (help->text() == kSaved)
+        help->clear();
     if (current_lootdrop_id == 0) {
         ui::msg_box(QStringLiteral("Choose a lootdrop in the lootdrop list first: the items are saved into the "
                                    "chosen lootdrop. Nothing was saved."));
@@ -123,5 +128,5 @@ void NPC_EDIT::save_loot()
     if (!with_table)
         return;
     c.Close();
-    help->setText(QStringLiteral("Loots Updated Successfully!"));
+    help->setText(kSaved);
 }

@@ -32,7 +32,9 @@ public:
     void Close();
     bool is_open() const;
 
-    // Runs one statement; returns the number of rows it changed.
+    // Runs one statement; returns the row count the driver reports. With the editor's connection options
+    // (OPTION 18475 holds "return matched rows") an UPDATE counts the rows it matched, not those it changed:
+    // setting a row to the value it already holds counts 1, and 0 means no row matched.
     long long Execute(const QString& sql, const QVariantList& params = {});
 
     void BeginTrans();

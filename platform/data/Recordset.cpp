@@ -36,14 +36,23 @@ FieldKind kind_of(SQLSMALLINT type, SQLSMALLINT scale)
 constexpr quint32 kNullBit = 0x80000000u;
 
 // Bytes bound for a column's text: numbers are short; texts get four bytes a character, up to a cap.
-// Width 0: the column is read as a binary integer and written out here, cheaper than the driver's text.
+// Widths from 0 down: the column is read as a binary number and written out here. Integers so are cheaper than
+// the driver's text; floating-point values so stay exact (the driver's text has six digits).
 constexpr long long kBinaryInteger = 0;
+constexpr long long kBinaryFloat = -1;   // single precision
+constexpr long long kBinaryDouble = -2;
+
+bool is_binary(long long width) { return width <= 0; }
 
 SQLLEN bind_width(FieldKind kind, SQLSMALLINT type, SQLULEN size)
 {
     constexpr SQLLEN cap = 8192;
     if (type == SQL_BIT || type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER)
         return kBinaryInteger;
+    if (type == SQL_REAL)
+        return kBinaryFloat;
+    if (type == SQL_FLOAT || type == SQL_DOUBLE)
+        return kBinaryDouble;
     if (kind == FieldKind::Integer)
         return 32;
     if (kind == FieldKind::Real)
@@ -133,6 +142,39 @@ void Recordset::append_integer(const char* data, long long ind)
     append_cell(text, end - text);
 }
 
+// The shortest text that reads back as the same value. A single-precision value gets its own shortest text
+// ("3.3333333", not the widened double's digits) unless the double that text reads as would not round back to it.
+void Recordset::append_real(const char* data, long long ind, bool single)
+{
+    if (ind == SQL_NULL_DATA) {
+        append_cell(nullptr, SQL_NULL_DATA);
+        return;
+    }
+    double v;
+    std::memcpy(&v, data, sizeof v);
+    char text[40];
+    char* end = text;
+    if (single) {
+        const float f = static_cast<float>(v);
+        end = std::to_chars(text, text + sizeof text, f).ptr;
+        double back = 0;
+        std::from_chars(text, end, back);
+        if (static_cast<float>(back) != f)
+            end = std::to_chars(text, text + sizeof text, v).ptr;
+    } else {
+        end = std::to_chars(text, text + sizeof text, v).ptr;
+    }
+    append_cell(text, end - text);
+}
+
+void Recordset::append_binary(const char* data, long long ind, long long width)
+{
+    if (width == kBinaryInteger)
+        append_integer(data, ind);
+    else
+        append_real(data, ind, width == kBinaryFloat);
+}
+
 // Fetches many rows a call into bound buffers. False, with nothing kept, when a value did not fit.
 bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
 {
@@ -151,10 +193,11 @@ bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
           "row array");
     check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "rows fetched");
     for (size_t c = 0; c < cols; ++c) {
-        const bool binary = widths[c] == kBinaryInteger;
+        const bool binary = is_binary(widths[c]);
+        const SQLSMALLINT ctype = !binary ? SQL_C_CHAR : widths[c] == kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE;
         bufs[c].resize(batch * (binary ? sizeof(SQLBIGINT) : widths[c]));
         inds[c].resize(batch);
-        check(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), binary ? SQL_C_SBIGINT : SQL_C_CHAR, bufs[c].data(),
+        check(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), ctype, bufs[c].data(),
                          binary ? sizeof(SQLBIGINT) : widths[c], inds[c].data()),
               SQL_HANDLE_STMT, h, "bind column");
     }
@@ -170,8 +213,8 @@ bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
         for (SQLULEN r = 0; r < fetched; ++r) {
             for (size_t c = 0; c < cols; ++c) {
                 SQLLEN ind = inds[c][r];
-                if (widths[c] == kBinaryInteger) {
-                    append_integer(bufs[c].data() + r * sizeof(SQLBIGINT), ind);
+                if (is_binary(widths[c])) {
+                    append_binary(bufs[c].data() + r * sizeof(SQLBIGINT), ind, widths[c]);
                     continue;
                 }
                 if (ind == SQL_NO_TOTAL || (ind != SQL_NULL_DATA && ind >= widths[c])) {
@@ -199,11 +242,13 @@ void Recordset::fetch_each(void* stmt, const std::vector<long long>& widths)
             break;
         check(fetch_rc, SQL_HANDLE_STMT, h, "fetch");
         for (SQLSMALLINT c = 1; c <= cols; ++c) {
-            if (widths[c - 1] == kBinaryInteger) {
-                SQLBIGINT v = 0;
+            const long long width = widths[c - 1];
+            if (is_binary(width)) {
+                char v[sizeof(SQLBIGINT)] = {};
                 SQLLEN ind = 0;
-                check(SQLGetData(h, c, SQL_C_SBIGINT, &v, sizeof v, &ind), SQL_HANDLE_STMT, h, "read");
-                append_integer(reinterpret_cast<const char*>(&v), ind);
+                check(SQLGetData(h, c, width == kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE, v, sizeof v, &ind),
+                      SQL_HANDLE_STMT, h, "read");
+                append_binary(v, ind, width);
                 continue;
             }
             QByteArray value;

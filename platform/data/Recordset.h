@@ -62,6 +62,8 @@ private:
     void clear_rows();
     void append_cell(const char* data, long long length);  // length < 0: NULL
     void append_integer(const char* data, long long ind);
+    void append_real(const char* data, long long ind, bool single);
+    void append_binary(const char* data, long long ind, long long width);
     bool fetch_bound(void* stmt, const std::vector<long long>& widths);
     void fetch_each(void* stmt, const std::vector<long long>& widths);
 

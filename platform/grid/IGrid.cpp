@@ -605,7 +605,10 @@ bool IGrid::commitEdit(int row, int col, const QString& text)
         return false;
     if (row > RowCount() || col > ColCount()) // a handler changed the grid
         return false;
-    model_->store.setText(row - 1, col - 1, edit.text);
+    // A number committed as the text it shows keeps its exact value (a float shown with fewer digits).
+    auto& store = model_->store;
+    if (!(store.isNumber(row - 1, col - 1) && edit.text == store.text(row - 1, col - 1)))
+        store.setText(row - 1, col - 1, edit.text);
     model_->cellChanged(row - 1, col - 1);
     emit CellEditCommitted(row, col);
     return true;

@@ -252,3 +252,43 @@ TEST_F(LootSave, ItemStatementRefusedKeepsTheRowsThatStay)
         }
     }
 }
+
+// A save with nothing edited changes nothing: floats computed by a script (one chance spread over three items),
+// NULLs and columns the panel does not show stay byte for byte, also after an edit that commits the shown text.
+TEST_F(LootSave, NoEditSaveLeavesEveryRowByteIdentical)
+{
+    testdb::exec("UPDATE loottable SET name='a_skeleton', done=1, content_flags='halloween' WHERE id=40");
+    testdb::exec("UPDATE lootdrop SET content_flags_disabled='x' WHERE id=10");
+    testdb::exec("UPDATE lootdrop_entries SET equip_item=0 WHERE item_id=9999");  // 2 is shown as neither YES nor NO
+    testdb::exec("UPDATE lootdrop_entries SET chance=100/3, disabled_chance=1/7, trivial_min_level=4 "
+                 "WHERE lootdrop_id=10 AND item_id=1002");
+    testdb::exec("UPDATE lootdrop_entries SET chance=200/3 WHERE lootdrop_id=10 AND item_id=1003");
+    testdb::exec("UPDATE loottable_entries SET probability=10/3 WHERE lootdrop_id=10");
+    testdb::exec("UPDATE loottable_entries SET probability=0.1 WHERE lootdrop_id=11");
+    testdb::exec("UPDATE npc_types SET healscale=100/3, trap_template=NULL WHERE id=501");
+    const auto checksums = [] {
+        return rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries, npc_types");
+    };
+    const auto before = checksums();
+    select_npc(1);
+    EXPECT_EQ(w->lootstuff->CellText(1, 4), "33.333332");
+    w->lootstuff->user_edit(1, 4, w->lootstuff->CellText(1, 4));
+    w->lootid->user_edit(1, 5, w->lootid->CellText(1, 5));
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(checksums(), before);
+}
+
+// A refused save after a successful one leaves no success caption on screen.
+TEST_F(LootSave, RefusedSaveClearsTheSuccessCaption)
+{
+    select_npc(1);
+    save();
+    ASSERT_EQ(w->help->text(), "Loots Updated Successfully!");
+    w->lootstuff->setCellValue(1, 5, "many");
+    save();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].endsWith("Nothing was saved."));
+    EXPECT_NE(w->help->text(), "Loots Updated Successfully!");
+}

@@ -87,6 +87,26 @@ TEST_F(ConnectionTest, ExecuteReturnsAffectedRowsAndCountsStatements)
     EXPECT_EQ(c->statements_sent(), 2);
 }
 
+// The connection string's options make the driver count the rows a statement matched, not the rows it changed:
+// an UPDATE to the value a row already holds counts 1, one that matches no row counts 0.
+TEST_F(ConnectionTest, ExecuteCountsMatchedRows)
+{
+    testdb::exec("INSERT INTO items (id, Name) VALUES (1,'a'),(2,'b')");
+    auto c = open_conn();
+    const struct {
+        const char* sql;
+        QVariantList params;
+        long long count;
+    } cases[] = {
+        {"UPDATE items SET Name=? WHERE id=?", {"a", 1}, 1},
+        {"UPDATE items SET Name=? WHERE id=?", {"z", 1}, 1},
+        {"UPDATE items SET Name=? WHERE id>=?", {"b", 1}, 2},
+        {"UPDATE items SET Name=? WHERE id=?", {"a", 9}, 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(c->Execute(k.sql, k.params), k.count) << k.sql << " " << k.params.last().toInt();
+}
+
 TEST_F(ConnectionTest, RollbackLeavesTransactionalRowsInPlace)
 {
     testdb::exec("INSERT INTO items (id, Name) VALUES (1,'kept')");

@@ -234,3 +234,29 @@ TEST_F(RecordsetTest, ZeroDatesOfLenientServersReadAsText)
     EXPECT_FALSE(rs.is_null(1));
     EXPECT_EQ(rs.Fields(2), QVariant(qlonglong(5)));
 }
+
+// Floating-point values read as the driver's six-digit text would change on every save that writes them back.
+// Read and written back through bound values, each keeps its exact bits, in bound blocks and cell by cell.
+TEST_P(RecordsetTypeTest, FloatingPointValuesWrittenBackStayExact)
+{
+    conn->Execute("CREATE TEMPORARY TABLE reals (id INT PRIMARY KEY, f FLOAT NULL, d DOUBLE NULL)");
+    conn->Execute("INSERT INTO reals VALUES (1, 100e0/3, 100e0/3), (2, 1e0/7, 0.1e0 + 0.2e0), (3, 3.4e38, 1.7976931348623157e308), "
+                  "(4, 1.17549435e-38, 4.9e-324), (5, -2.5, -1e-10), (6, NULL, NULL), (7, 16777217, 123456789.123456789)");
+    const auto checksum = [&] {
+        Recordset rs;
+        rs.Open("CHECKSUM TABLE reals", conn);
+        return rs.text(1);
+    };
+    const QString before = checksum();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT id, f, d, REPEAT('y', %1) AS pad FROM reals ORDER BY id").arg(GetParam() ? 20000 : 3),
+            conn);
+    EXPECT_EQ(rs.text(1), "33.333332");  // the float's own digits, not the widened double's
+    EXPECT_EQ(rs.text(2), "33.333333333333336");
+    for (; !rs.Eof(); rs.MoveNext())
+        conn->Execute("UPDATE reals SET f=?, d=? WHERE id=?", {rs.Fields(1), rs.Fields(2), rs.Fields(0)});
+    EXPECT_EQ(checksum(), before);
+    Recordset nulls;
+    nulls.Open("SELECT COUNT(*) FROM reals WHERE f IS NULL AND d IS NULL", conn);
+    EXPECT_EQ(nulls.text(0), "1");
+}
