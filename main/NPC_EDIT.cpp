@@ -1,6 +1,7 @@
 #include "NPC_EDIT.h"
 
 #include "ButtonEx.h"
+#include "ButtonFactory.h"
 #include "Forms.h"
 #include "Module1.h"
 #include "Program.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using buttons::make_button;
 
 struct Column {
     const char* caption;
@@ -43,15 +46,6 @@ const Column kNpcColumns[80] = {
 
 const Column kLootidColumns[] = {
     {"Lootdrop_id", 100}, {"Multiplier", 75}, {"MinDrop", 75}, {"Droplimit", 75}, {"%Chance", 80}};
-
-ButtonEx* make_button(QWidget* parent, const QString& caption, int width = 90)
-{
-    ButtonExSettings s = ButtonExSettings::newButton();
-    s.Caption = caption;
-    auto* b = new ButtonEx(s, parent);
-    b->setFixedSize(width, 26);
-    return b;
-}
 
 QLabel* make_label(QWidget* parent, const QString& text)
 {

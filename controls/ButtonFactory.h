@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class ButtonEx;
+class QWidget;
+
+// The command buttons of the windows, built the same way everywhere.
+namespace buttons {
+
+// A ButtonEx showing its caption.
+ButtonEx* make_button(QWidget* parent, const QString& caption, int width = 90);
+
+// A picture button: no caption text of its own, its picture shows the words (e.g. "Search", "Go Back").
+ButtonEx* make_picture_button(QWidget* parent, const QString& words, QSize size = QSize(90, 30));
+
+}  // namespace buttons
