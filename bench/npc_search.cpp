@@ -16,14 +16,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_workdir.h"
 #include "rss.h"
 
 namespace {
 
 
-struct Settings {
-    QString host, user, password, database;
-};
+using Settings = BenchSettings;
 
 // The client fetching the rows of the name search for "%", its output thrown away. With `compress` it uses
 // the compressed protocol, as the editor's connection string makes the driver do.
@@ -80,18 +79,9 @@ int main(int argc, char** argv)
     const Settings s{argv[1], argv[2], argv[3], argv[4]};
     const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
     QTemporaryDir dir;
-    QFile ini(dir.filePath("db.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QString("host=%1\r\nuser=%2\r\npassword=%3\r\ndatabase=%4\r\neverquest_folder=%5\r\n")
-                  .arg(s.host, s.user, s.password, s.database, dir.path())
-                  .toUtf8());
-    ini.close();
     // The main window loads its reference tables from resources/ when it opens.
-    const QString resources = qEnvironmentVariable("QV_SOURCE_DIR") + "/resources";
-    if (QProcess::execute("cp", {"-r", resources, dir.filePath("resources")}) != 0) {
-        std::fprintf(stderr, "cannot copy %s (set QV_SOURCE_DIR)\n", qPrintable(resources));
+    if (!make_bench_workdir(dir, s))
         return 2;
-    }
     QDir::setCurrent(dir.path());
     ui::script::begin();  // no dialog waits for an answer
     Module1::read_db_ini();

@@ -1,20 +1,4 @@
 #!/usr/bin/env bash
 # Runs the npc_search benchmark on a throwaway server loaded with the large database.
 #   bench/npc_search.sh BUILD_DIR [HOST] [NPC_COUNT]
-set -euo pipefail
-build=$(cd "$1" && pwd)
-host=${2:-127.0.0.2}
-count=${3:-70000}
-src=$(cd "$(dirname "$0")/.." && pwd)
-state="$build/bench-dbserver.dir"
-user=${QV_DB_USER:-quorvane}
-pass=${QV_DB_PASSWORD:-qv-test-pass}
-"$src/tests/db/server.sh" start "$host" "$state"
-trap '"$src/tests/db/server.sh" stop "$state"' EXIT
-db=qv_bench_npc_search
-client=(mariadb --no-defaults --host="$host" --user="$user" --password="$pass")
-"${client[@]}" -e "DROP DATABASE IF EXISTS $db; CREATE DATABASE $db"
-"${client[@]}" "$db" <"$src/tests/db/schema.sql"
-python3 "$src/bench/make_large_db.py" "$count" | "${client[@]}" "$db"
-export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$build/odbc" QV_SOURCE_DIR="$src"
-${QV_BENCH_WRAP:-} "$build/bench/npc_search" "$host" "$user" "$pass" "$db" 3
+exec "$(dirname "$0")/large_db.sh" "$1" npc_search "${2:-127.0.0.2}" "${3:-70000}"

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Runs the npc_copy benchmark on a throwaway server loaded with the large database.
+#   bench/npc_copy.sh BUILD_DIR [HOST] [NPC_COUNT]
+exec "$(dirname "$0")/large_db.sh" "$1" npc_copy "${2:-127.0.0.2}" "${3:-70000}"
