@@ -72,6 +72,9 @@ TEST_F(NewNpc, LoadChoosesTheSecondRaceAndClassAndProposesLevelOne)
     EXPECT_TRUE(e->Label1->isEnabled());
     EXPECT_EQ(e->isBOT->currentText(), "NO");
     EXPECT_EQ(e->isBOT->count(), 2);
+    // "EXIT" unloads the window; the next opening loads it afresh.
+    emit e->LiteBtnCtrl2->Click();
+    EXPECT_FALSE(forms::loaded<Edit_NPC>());
 }
 
 TEST_F(NewNpc, LevelProposals)
