@@ -122,7 +122,6 @@ void NPC_EDIT::push_selection_to_copier(const QString& npc_id)
 
 void NPC_EDIT::push_selection_to_spawn_editor(const QString& npc_id, const QString& zone)
 {
-    // The spawn group editor (Spawn_Editor) is not part of the program yet: the NPC id goes into its npcname
-    // and the zone into its zonename here.
+    // The wiring writes the NPC id into the spawn group editor's npcname and the zone into its zonename.
     emit spawn_editor_source_pushed(npc_id, zone);
 }

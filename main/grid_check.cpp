@@ -1,0 +1,89 @@
+#include "grid_check.h"
+
+#include "IGrid.h"
+#include "loot_cells.h"
+#include "numbers.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace grid_check {
+
+const QString& nothing_saved()
+{
+    static const QString text = QStringLiteral(" Nothing was saved.");
+    return text;
+}
+
+QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Column& c, QVariant& value)
+{
+    const QString where = QStringLiteral("Row %1 of the %2 list: \"%3\"").arg(row).arg(list, grid.ColHeaderText(c.col));
+    const QString held = grid.CellText(row, c.col);
+    if (grid.CellIsEmpty(row, c.col)) {
+        if (c.empty == Empty::Null) {
+            value = QVariant();  // read as NULL: written back as NULL
+            return {};
+        }
+        if (c.empty == Empty::Blank && c.kind == Kind::Text) {
+            value = QString();
+            return {};
+        }
+        if (c.kind == Kind::Text)
+            return QStringLiteral("%1 must not be empty.").arg(where) + nothing_saved();
+    }
+    if (c.kind == Kind::Text) {
+        if (c.max_len > 0 && held.size() > c.max_len)
+            return QStringLiteral("%1 takes at most %2 characters, not \"%3\".").arg(where).arg(c.max_len).arg(held) +
+                   nothing_saved();
+        value = held;
+        return {};
+    }
+    double v = 0;
+    if (!loot::cell_number(grid, row, c.col, v))
+        return QStringLiteral("%1 must hold a number, not \"%2\".").arg(where, held) + nothing_saved();
+    const bool integer = c.kind == Kind::Integer;
+    if (integer)
+        v = std::nearbyint(v);  // halves to even
+    if (v < c.lo || v > c.hi)
+        return QStringLiteral("%1 must be a number from %2 to %3, not \"%4\".")
+                   .arg(where, text::number_text(c.lo), text::number_text(c.hi), held) +
+               nothing_saved();
+    value = integer ? QVariant(qlonglong(v)) : QVariant(v);
+    return {};
+}
+
+QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<Column>& cols, QVariantList& values)
+{
+    for (const Column& c : cols) {
+        QVariant v;
+        QString problem = read_cell(grid, list, row, c, v);
+        if (!problem.isEmpty())
+            return problem;
+        values << v;
+    }
+    return {};
+}
+
+QString read_keyed_rows(const qv::IGrid& grid, const QString& list, const QString& key_name,
+                        const QList<Column>& cols, QList<QVariantList>& rows)
+{
+    QHash<QString, int> first_row_of_key;
+    for (int row = 1; row <= grid.RowCount(); ++row) {
+        QVariantList values;
+        QString problem = read_row(grid, list, row, cols, values);
+        if (!problem.isEmpty())
+            return problem;
+        const QString key = text::variant_text(values.first());
+        if (first_row_of_key.contains(key))
+            return QStringLiteral("Rows %1 and %2 of the %3 list hold the same %4 %5; each may appear only once.")
+                       .arg(first_row_of_key.value(key))
+                       .arg(row)
+                       .arg(list, key_name, key) +
+                   nothing_saved();
+        first_row_of_key.insert(key, row);
+        rows << values;
+    }
+    return {};
+}
+
+}  // namespace grid_check

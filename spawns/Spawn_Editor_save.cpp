@@ -1,0 +1,360 @@
+#include "Spawn_Editor.h"
+
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Random.h"
+#include "SharedDb.h"
+#include "grid_check.h"
+#include "loot_db.h"
+#include "spawn_db.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+
+using grid_check::Column;
+using grid_check::Empty;
+using grid_check::Kind;
+using grid_check::kInt32Hi;
+using grid_check::kInt32Lo;
+using grid_check::kReal;
+
+namespace {
+
+const QStringList kGroupFields = {"name", "spawn_limit", "dist", "max_x", "min_x", "max_y", "min_y", "delay"};
+const QList<Column> kGroupCells = {{2, Kind::Text, 0, 0, Empty::Blank, 50},  {3, Kind::Integer, -128, 127},
+                                   {4, Kind::Real, -kReal, kReal},          {5, Kind::Real, -kReal, kReal},
+                                   {6, Kind::Real, -kReal, kReal},          {7, Kind::Real, -kReal, kReal},
+                                   {8, Kind::Real, -kReal, kReal},          {9, Kind::Integer, kInt32Lo, kInt32Hi}};
+
+const QStringList kPointFields = {"zone",    "x",       "y",          "z",         "heading",
+                                  "respawntime", "variance", "pathgrid", "version", "_condition",
+                                  "cond_value",  "enabled"};
+const QList<Column> kPointCells = {
+    {1, Kind::Text, 0, 0, Empty::Null, 32},       {2, Kind::Real, -kReal, kReal},
+    {3, Kind::Real, -kReal, kReal},               {4, Kind::Real, -kReal, kReal},
+    {5, Kind::Real, -kReal, kReal},               {6, Kind::Integer, kInt32Lo, kInt32Hi},
+    {7, Kind::Integer, kInt32Lo, kInt32Hi},       {8, Kind::Integer, kInt32Lo, kInt32Hi},
+    {9, Kind::Integer, -32768, 32767},            {10, Kind::Integer, 0, 16777215},
+    {11, Kind::Integer, -8388608, 8388607},       {12, Kind::Integer, 0, 255}};
+
+const QString kGroupList = QStringLiteral("spawn group");
+const QString kMemberList = QStringLiteral("spawn entry");
+const QString kPointList = QStringLiteral("spawn location");
+
+// A member id cell: a whole number that fits the column.
+QString read_member_id(const qv::IGrid& grid, int row, qint64& id)
+{
+    if (spawn_db::whole_number(grid.CellText(row, 1), kInt32Lo, kInt32Hi, id))
+        return {};
+    return QStringLiteral("Row %1 of the %2 list: \"npcID\" must be a whole NPC id, not \"%3\".")
+               .arg(row)
+               .arg(kMemberList, grid.CellText(row, 1)) +
+           grid_check::nothing_saved();
+}
+
+// Two member rows naming the same NPC: ids compare as numbers, two empty cells count as the same.
+bool has_duplicate_members(const qv::IGrid& grid)
+{
+    QSet<QString> seen;
+    for (int row = 1; row <= grid.RowCount(); ++row) {
+        const QString text = grid.CellText(row, 1).trimmed();
+        qint64 id = 0;
+        const QString key = spawn_db::whole_number(text, LLONG_MIN / 2, LLONG_MAX / 2, id)
+                                ? QString::number(id)
+                                : (spawn_db::is_number(text) ? QString::number(text.toDouble(), 'g', 17) : text);
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
+    }
+    return false;
+}
+
+void beep_twice()
+{
+    QApplication::beep();
+    QApplication::beep();
+}
+
+quint32 seed_from_clock() { return static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()); }
+
+}  // namespace
+
+// What one save writes, read and checked from the grids before anything is sent.
+struct SpawnSave {
+    QList<QVariantList> groups;      // id, then the group columns
+    qint32 last_group = 0;
+    bool with_members = false;
+    QList<QVariantList> members;     // npcID, chance
+    QVariantList gone_members;
+    bool with_points = false;
+    QList<QVariantList> kept_points; // id, then the 12 columns
+    QList<QVariantList> new_points;  // the 12 columns
+    QVariantList gone_points;
+
+    QString read(const Spawn_Editor& w);
+    QString read_groups(const Spawn_Editor& w);
+    QString read_members(const Spawn_Editor& w);
+    QString read_points(const Spawn_Editor& w);
+    void write(qint32 target) const;
+};
+
+QString SpawnSave::read_groups(const Spawn_Editor& w)
+{
+    const qv::IGrid& g = *w.spawngroup_grid;
+    QHash<QString, qint64> group_of_name;
+    for (int row = 1; row <= g.RowCount(); ++row) {
+        if (g.CellText(row, 1).trimmed().isEmpty())
+            continue;  // a listed group without a row to write
+        qint64 id = 0;
+        if (!spawn_db::whole_number(g.CellText(row, 1), kInt32Lo, kInt32Hi, id))
+            return QStringLiteral("Row %1 of the %2 list: \"id\" must be a whole number, not \"%3\".")
+                       .arg(row)
+                       .arg(kGroupList, g.CellText(row, 1)) +
+                   grid_check::nothing_saved();
+        QVariantList values{id};
+        QString problem = grid_check::read_row(g, kGroupList, row, kGroupCells, values);
+        if (!problem.isEmpty())
+            return problem;
+        const QString name = values[1].toString();
+        if (group_of_name.contains(name) && group_of_name.value(name) != id)
+            return QStringLiteral("Row %1 of the %2 list: the name \"%3\" is given to groups %4 and %5; each group "
+                                  "needs a name of its own.")
+                       .arg(row)
+                       .arg(kGroupList, name)
+                       .arg(group_of_name.value(name))
+                       .arg(id) +
+                   grid_check::nothing_saved();
+        group_of_name.insert(name, id);
+        groups << values;
+        last_group = static_cast<qint32>(id);
+    }
+    return {};
+}
+
+QString SpawnSave::read_members(const Spawn_Editor& w)
+{
+    const qv::IGrid& g = *w.spawnentry_grid;
+    QSet<qint64> kept;
+    for (int row = 1; row <= g.RowCount(); ++row) {
+        if (g.CellText(row, 1).trimmed().isEmpty())
+            continue;
+        qint64 id = 0;
+        QString problem = read_member_id(g, row, id);
+        QVariant chance;
+        if (problem.isEmpty())
+            problem = grid_check::read_cell(g, kMemberList, row, {3, Kind::Integer, -32768, 32767}, chance);
+        if (!problem.isEmpty())
+            return problem;
+        members << QVariantList{id, chance};
+        kept.insert(id);
+    }
+    for (qint64 id : w.shown_members_)
+        if (!kept.contains(id))
+            gone_members << id;
+    return {};
+}
+
+QString SpawnSave::read_points(const Spawn_Editor& w)
+{
+    const qv::IGrid& g = *w.spawn2_grid;
+    QSet<qint64> kept;
+    for (int row = 1; row <= g.RowCount(); ++row) {
+        QVariantList values;
+        QString problem = grid_check::read_row(g, kPointList, row, kPointCells, values);
+        if (!problem.isEmpty())
+            return problem;
+        const Spawn_Editor::PointRow p = w.points_.value(row - 1);
+        // A position the user did not change goes back as it was read, not as the rounded number shown.
+        for (int k = 0; k < 4; ++k)
+            if (p.read && !p.typed[k] && g.CellIsNumber(row, 2 + k) &&
+                g.CellNumber(row, 2 + k) == std::floor(p.stored[k]))
+                values[1 + k] = p.stored[k];
+        if (p.id.isValid() && !p.id.isNull()) {
+            kept.insert(p.id.toLongLong());
+            kept_points << (QVariantList{p.id} + values);
+        } else {
+            new_points << values;
+        }
+    }
+    for (qint64 id : w.shown_points_)
+        if (!kept.contains(id))
+            gone_points << id;
+    return {};
+}
+
+QString SpawnSave::read(const Spawn_Editor& w)
+{
+    QString problem = read_groups(w);
+    if (!problem.isEmpty() || w.shown_group_ == 0)
+        return problem;
+    with_members = w.spawnentry_grid->RowCount() > 0;
+    if (!with_members)
+        return {};
+    problem = read_members(w);
+    with_points = w.spawn2_grid->RowCount() > 0;
+    if (problem.isEmpty() && with_points)
+        problem = read_points(w);
+    return problem;
+}
+
+void SpawnSave::write(qint32 target) const
+{
+    spawn_db::update_by_key(QStringLiteral("spawngroup"), QStringLiteral("id"), kGroupFields, groups);
+    if (!with_members)
+        return;
+    spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID = ? AND npcID IN (%1)"),
+                             {target}, gone_members);
+    if (!members.isEmpty()) {
+        QStringList tuples;
+        QVariantList values;
+        for (const QVariantList& m : members) {
+            tuples << QStringLiteral("(?,?,?)");
+            values << target << m;
+        }
+        Module1::db_conn->Execute(QStringLiteral("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES %1 "
+                                                 "ON DUPLICATE KEY UPDATE chance = VALUES(chance)")
+                                      .arg(tuples.join(u',')),
+                                  values);
+    }
+    if (!with_points)
+        return;
+    spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID = ? AND id IN (%1)"), {target},
+                             gone_points);
+    spawn_db::update_by_key(QStringLiteral("spawn2"), QStringLiteral("id"), kPointFields, kept_points);
+    QList<QVariantList> inserted;
+    for (const QVariantList& p : new_points)
+        inserted << (QVariantList{target} + p);
+    spawn_db::insert_rows(QStringLiteral("spawn2"), QStringList{"spawngroupID"} + kPointFields, inserted);
+}
+
+void Spawn_Editor::save_Click()
+{
+    if (has_duplicate_members(*spawnentry_grid)) {
+        ui::msg_box(QStringLiteral("You cannot have identical npc's in the spawngroup"));
+        return;
+    }
+    if (spawngroup_grid->CurRow() < 1)
+        return;
+    SpawnSave s;
+    const QString problem = s.read(*this);
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem);
+        return;
+    }
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
+    const qint32 target = shown_group_;
+    try {
+        Module1::db_conn->BeginTrans();
+        s.write(target);
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("Save"), e);
+        return;
+    }
+    selected_spawngroup = s.with_members ? target : (s.last_group ? s.last_group : selected_spawngroup);
+    if (shown_group_ == 0 && (spawnentry_grid->RowCount() > 0 || spawn2_grid->RowCount() > 0)) {
+        ui::msg_box(QStringLiteral("No spawn group is shown: only the listed groups were saved. Select a group "
+                                   "to edit its entries and locations."));
+        return;
+    }
+    if (!s.with_points)
+        return;
+    beep_twice();
+    ui::msg_box(QStringLiteral("DONE!"));
+}
+
+// ---- new group ----
+
+void Spawn_Editor::New_Spawngroup_id_Click()
+{
+    qint64 npc = 21005;
+    if (npcname->text() != QLatin1String("ALL") &&
+        !spawn_db::whole_number(npcname->text(), kInt32Lo, kInt32Hi, npc)) {
+        ui::msg_box(QStringLiteral("Type an NPC id, or \"ALL\" for the placeholder NPC 21005, into the NPC ID box "
+                                   "before making a new spawn group. Nothing was made."));
+        return;
+    }
+    const QString zone = (zonename->text() == QLatin1String("ALL") || zonename->text().isEmpty())
+                             ? QStringLiteral("zonename")
+                             : zonename->text();
+    if (zone.size() > 32) {
+        ui::msg_box(QStringLiteral("The zone name \"%1\" is longer than 32 characters. Nothing was made.").arg(zone));
+        return;
+    }
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
+    auto& c = *Module1::db_conn;
+    QString name;
+    qint32 id = 0;
+    try {
+        const Module1::FreeIds free = Module1::find_free_ids(QStringLiteral("SELECT id FROM spawngroup WHERE id="), 1000,
+                                                             999999, Module1::FreeIdsWanted::First);
+        if (!free.first)
+            return;
+        id = *free.first;
+        selected_spawngroup = id;
+        qv_random::seed(clock_seed ? clock_seed() : seed_from_clock());
+        for (int tries = 0;; ++tries) {
+            name = QStringLiteral("Spawngroup_") + QString::number(qv_random::between(1, 1000)) +
+                   QString::number(qv_random::between(1, 1000));
+            if (loot::scalar(QStringLiteral("SELECT COUNT(*) FROM spawngroup WHERE name = ?"), {name}).toLongLong() == 0)
+                break;
+            if (tries == 1000) {
+                ui::msg_box(QStringLiteral("No free spawn group name could be drawn. Nothing was made."));
+                return;
+            }
+        }
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO spawngroup (id, name) VALUES (?, ?)"), {id, name});
+        c.Execute(QStringLiteral("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (?, ?, 100)"), {id, npc});
+        c.Execute(QStringLiteral("INSERT INTO spawn2 (spawngroupID, zone, x, y, z, heading, respawntime, variance, "
+                                 "pathgrid, cond_value) VALUES (?, ?, 0, 0, 0, 0, 360, 0, 0, 1)"),
+                  {id, zone});
+        c.CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("New spawn group"), e);
+        return;
+    }
+    spawngroup_grid->Clear();
+    clear_details();
+    spawngroup_grid->setRowCount(1);
+    spawngroup_grid->setCellValue(1, 1, id);
+    spawngroup_grid->setCellValue(1, 2, name);
+    for (int col = 3; col <= 9; ++col)
+        spawngroup_grid->setCellValue(1, col, 0);
+}
+
+// ---- delete ----
+
+void Spawn_Editor::Delete_spawngroup_ID_Click()
+{
+    const int row = spawngroup_grid->CurRow();
+    if (row < 1)
+        return;
+    qint64 id = 0;
+    if (!spawn_db::whole_number(spawngroup_grid->CellText(row, 1), kInt32Lo, kInt32Hi, id) || id == 0)
+        return;  // no group in that row
+    selected_spawngroup = static_cast<qint32>(id);
+    try {
+        if (!shared_db::reopen())
+            throw data::DbError(QStringLiteral("no connection"), QString());
+        auto& c = *Module1::db_conn;
+        c.Execute(QStringLiteral("DELETE FROM spawngroup WHERE id = ?"), {id});
+        c.Execute(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID = ?"), {id});
+        c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID = ?"), {id});
+        c.Close();
+    } catch (const data::DbError& e) {
+        ui::msg_box(QStringLiteral("This Spawngroup was Deleted, however an error occured-Program Not Halted\r\n") +
+                    e.message());
+        return;
+    }
+    spawngroup_grid->RemoveRow(row);
+    clear_details();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// Statements the spawn and path grid windows share, on the shared connection of Module1.
+namespace spawn_db {
+
+// Rows per statement of the batched writes.
+constexpr int kBatch = 500;
+
+// Updates existing rows in place: each row is the key value followed by the values of `columns`, in order.
+// One UPDATE per kBatch rows; a key without a row changes nothing (no row is created).
+void update_by_key(const QString& table, const QString& key, const QStringList& columns,
+                   const QList<QVariantList>& rows);
+
+// Inserts rows of `columns`, one multi-row INSERT per kBatch rows.
+void insert_rows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+
+// Runs `sql` once per kBatch values, with "%1" in it replaced by that many placeholders and the values bound
+// after `before` and before `after`.
+void for_each_batch(const QString& sql, const QVariantList& before, const QVariantList& values,
+                    const QVariantList& after = {});
+
+// A decimal number, blanks around it ignored ("12", " -3 ", "2.5", ".5").
+bool is_number(const QString& text);
+
+// A whole number from lo to hi, blanks around it ignored.
+bool whole_number(const QString& text, qint64 lo, qint64 hi, qint64& out);
+
+}  // namespace spawn_db

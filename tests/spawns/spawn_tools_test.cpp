@@ -1,0 +1,129 @@
+#include "spawn_fixture.h"
+
+namespace {
+
+class SpawnTools : public SpawnFixture {
+protected:
+    // Group 50 with the given members (npcID, chance), listed alone and shown.
+    Spawn_Editor* list_group_50(const QList<std::pair<int, int>>& members)
+    {
+        exec("INSERT INTO spawngroup (id, name) VALUES (50, 'tool_group')");
+        exec("INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (500, 50, 'toolzone')");
+        for (const auto& [npc, chance] : members)
+            exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (50, ?, ?)", {npc, chance});
+        Spawn_Editor* e = editor();
+        e->sgname->setText("tool_group");
+        emit e->Command1->clicked();
+        return e;
+    }
+    static QStringList members_50()
+    {
+        QStringList out;
+        for (const auto& r : rows("SELECT npcID, chance FROM spawnentry WHERE spawngroupID=50 ORDER BY npcID"))
+            out << r.join('@');
+        return out;
+    }
+};
+
+TEST_F(SpawnTools, AddAndPruneShareTheChances)
+{
+    const struct {
+        bool add;
+        QList<std::pair<int, int>> members;
+        const char* answer;
+        QStringList after;
+        bool completed;
+    } cases[] = {
+        {true, {{1235, 80}, {1300, 20}}, "1234", {"1234@33", "1235@33", "1300@33"}, true},
+        {true, {}, "1234", {"1234@100"}, true},
+        {true, {{1234, 80}, {1300, 20}}, "1234", {"1234@80", "1300@20"}, true},  // already a member
+        {false, {{1234, 40}, {1235, 30}, {1300, 30}}, "1234", {"1235@50", "1300@50"}, true},
+        {false, {{1234, 100}}, "1234", {"1234@100"}, true},                      // only member
+        {false, {{1235, 70}, {1300, 30}}, "1234", {"1235@70", "1300@30"}, true}, // not a member
+        {false, {{0, 10}, {1234, 40}, {1235, 50}}, "1234", {"1235@100"}, true},  // npcID 0 goes too
+        {false, {{0, 10}, {1234, 90}}, "1234", {}, true},                        // nothing left: no division
+        {true, {{1235, 80}}, "0", {"1235@80"}, false},
+        {true, {{1235, 80}}, "", {"1235@80"}, false},
+        {false, {{1235, 80}, {1234, 20}}, "12abc", {"1234@20", "1235@80"}, false},
+    };
+    for (const auto& c : cases) {
+        testdb::reset();
+        Spawn_Editor* e = list_group_50(c.members);
+        shown().clear();
+        ui::script::answer_input(c.answer);
+        (c.add ? e->add_npc_spawngroupx : e->prune_npc_spawngroupx)->trigger();
+        EXPECT_EQ(members_50(), c.after) << c.add << " " << c.answer;
+        EXPECT_EQ(shown().contains("Completed OK"), c.completed) << c.answer;
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SpawnTools, ToolsKeepHiddenColumnsAndReshowTheGroup)
+{
+    Spawn_Editor* e = find("1234", "ALL");  // groups 10, 11, 12 and the empty row of 13
+    e->spawngroup_grid->user_press(1, 1);
+    ui::script::answer_input("1235");
+    e->add_npc_spawngroupx->trigger();
+    EXPECT_EQ(rows("SELECT spawngroupID, npcID, chance, condition_value_filter FROM spawnentry "
+                   "WHERE spawngroupID IN (10, 11, 12, 13) ORDER BY spawngroupID, npcID"),
+              (QList<QStringList>{{"10", "1234", "33", "5"},
+                                  {"10", "1235", "33", "1"},
+                                  {"10", "1300", "33", "1"},
+                                  {"11", "1234", "50", "1"},
+                                  {"11", "1235", "50", "1"},
+                                  {"12", "1234", "50", "1"},
+                                  {"12", "1235", "50", "1"},
+                                  {"13", "1234", "100", "1"}}));
+    EXPECT_EQ(column(e->spawnentry_grid, 3), (QStringList{"33", "33", "33"}));
+    EXPECT_EQ(shown(), (QStringList{"NPC id to ADD? 0=cancel", "Completed OK"}));
+
+    ui::script::answer_input("600");
+    e->Adjust_RespawntimeX->trigger();
+    EXPECT_EQ(rows("SELECT id, respawntime FROM spawn2 ORDER BY id"),
+              (QList<QStringList>{{"100", "600"}, {"101", "600"}, {"110", "600"}, {"120", "600"}, {"140", "100"},
+                                  {"150", "100"}}));
+    EXPECT_EQ(column(e->spawn2_grid, 6), (QStringList{"600", "600"}));
+
+    // Nothing listed: no question at all.
+    e->spawngroup_grid->setRowCount(0);
+    shown().clear();
+    e->prune_npc_spawngroupx->trigger();
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(SpawnTools, RepairsDeleteOrphansAndCountGroups)
+{
+    exec("INSERT INTO spawn2 (spawngroupID, zone) VALUES (15, 'oasis'), (16, 'oasis')");
+    Spawn_Editor* e = editor();
+    ui::script::answer(ui::Answer::No);
+    e->fix_spawn2->trigger();
+    EXPECT_EQ(shown(), QStringList{"This deletes spawn2 data where there's no corresponding spawngroup.\r\n"
+                                   "Takes 1-3 MINUTES!!! Please WAIT!"});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2"), "8");
+
+    shown().clear();
+    e->fix_spawn2->trigger();
+    EXPECT_EQ(shown().mid(1), (QStringList{"After this message, the computer will start the process and will notify "
+                                           "you when it's done",
+                                           "Found and repaired  2 records!"}));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2"), "5");
+    shown().clear();
+    e->fix_spawn2->trigger();
+    EXPECT_EQ(shown().last(), "Found and repaired  0 records!");
+
+    shown().clear();
+    e->fix_spawngroup->trigger();
+    EXPECT_EQ(shown()[0], "This deletes spawngroups with no corresponding spawn2 data.\r\nTHIS TAKES 1-4 HOURS!!!");
+    EXPECT_EQ(shown().last(), "Found and repaired  1 records!");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawngroup WHERE id=13"), "0");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawnentry WHERE spawngroupID=13"), "1");
+
+    // Empty tables: no count message.
+    exec("DELETE FROM spawn2");
+    shown().clear();
+    e->fix_spawn2->trigger();
+    EXPECT_EQ(shown().size(), 2);
+}
+
+}  // namespace
