@@ -235,9 +235,9 @@ TEST_F(SpawnSave, NewGroupGetsPlaceholdersAndTheFirstFreeId)
     EXPECT_EQ(row, (QStringList{"1005", name, "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(rows("SELECT name, delay FROM spawngroup WHERE id=1005"), (QList<QStringList>{{name, "45000"}}));
     EXPECT_EQ(members_of(1005), (QList<QStringList>{{"21005", "100", "1", "<NULL>"}}));
-    EXPECT_EQ(rows("SELECT zone, x, y, z, heading, respawntime, variance, pathgrid, cond_value, enabled FROM spawn2 "
+    EXPECT_EQ(rows("SELECT zone, x*1e0, y*1e0, z*1e0, heading*1e0, respawntime, variance, pathgrid, cond_value, enabled FROM spawn2 "
                    "WHERE spawngroupID=1005"),
-              (QList<QStringList>{{"oasis", "0.000000", "0.000000", "0.000000", "0.000000", "360", "0", "0", "1", "1"}}));
+              (QList<QStringList>{{"oasis", "0", "0", "0", "0", "360", "0", "0", "1", "1"}}));
     EXPECT_EQ(e->spawnentry_grid->RowCount(), 0);
 
     // The same seed draws the same name: it is taken now, so another is drawn.
