@@ -1,10 +1,16 @@
+#include "Adjust_Stats.h"
 #include "ButtonEx.h"
 #include "Copy_NPC.h"
 #include "Edit_NPC.h"
 #include "NPC_EDIT.h"
+#include "Random_Field.h"
 #include "WindowOpener.h"
 #include "Wiring.h"
+#include "add_sub_field.h"
+#include "filter.h"
+#include "npc_level_search.h"
 #include "npc_range.h"
+#include "special_attacks.h"
 
 void wire_npc_tools(NPC_EDIT& w)
 {
@@ -20,4 +26,15 @@ void wire_npc_tools(NPC_EDIT& w)
         copier->src_id->setText(QStringLiteral("0000"));
         copier->help->setText(QStringLiteral(">"));
     });
+
+    opener::wire_modal<add_sub_field>(w.add_sub_multiply_divide, &w);
+    opener::wire_modal<Random_Field>(w.Randomise_Selected_Columnx, &w);
+    opener::wire<filter>(w.Add_Remove_NPC_From_List, &w);
+    w.filter_list->setEnabled(true);
+    QObject::connect(w.filter_list, &ButtonEx::Click, &w, [] { opener::open_window<filter>(); });
+    // The level search replaces the list: the count follows once it is closed.
+    opener::wire_modal<npc_level_search>(w.npc_lvl_rngex, &w, [&w] { w.show_npc_count(); });
+    opener::wire<Adjust_Stats>(w.fix_min_max_dmgX, &w);
+    w.open_stat_adjuster = [] { opener::open_window<Adjust_Stats>(); };
+    opener::wire<special_attacks>(w.spec_attcks_view, &w);
 }

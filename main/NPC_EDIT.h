@@ -116,6 +116,10 @@ public:
     void ButtonEx1_Click();
     void class_listx_Click();
     void show_npc_count();  // "<n> npc loaded" from the grid's row count
+    // Every record of Module1::db_rs into the grid, one row each (rows beyond them go), drawing off,
+    // "i/n" in help while it runs; then npcnum. Leaves help and the result set to the caller.
+    void fill_grid_from_result();
+    void push_search_reset_to_copier();  // src_id "0000", help ">": at each search and after Kill NPC
 
 private:
     void run_search();
@@ -135,7 +139,6 @@ private:
     void show_race_picture(int row);
     void show_reference_list(const QString& text);
     // Pushes into the NPC copier and the spawn group editor; each push is also announced by its signal.
-    void push_search_reset_to_copier();  // src_id "0000", help ">": at each search and after Kill NPC
     void push_selection_to_copier(const QString& npc_id);
     void push_selection_to_spawn_editor(const QString& npc_id, const QString& zone);
 

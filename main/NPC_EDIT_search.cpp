@@ -1,12 +1,12 @@
 #include "NPC_EDIT.h"
 
 #include "ButtonEx.h"
+#include "LabelProgress.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NpcRowFill.h"
 #include "numbers.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 using Module1::db_conn;
@@ -74,20 +74,16 @@ private:
 // Shows "i/n" in a label, painted at most at screen rate.
 class Progress {
 public:
-    Progress(QLabel* label, int total) : label_(label), total_(QString::number(total)) { clock_.start(); }
+    Progress(QLabel* label, int total) : paint_(label), total_(QString::number(total)) {}
     void show(int i)
     {
-        if (i != 1 && clock_.elapsed() < 16)
-            return;
-        label_->setText(QString::number(i) + "/" + total_);
-        label_->repaint();
-        clock_.restart();
+        if (paint_.due())
+            paint_.show(QString::number(i) + "/" + total_);
     }
 
 private:
-    QLabel* label_;
+    LabelProgress paint_;
     QString total_;
-    QElapsedTimer clock_;
 };
 
 }  // namespace
@@ -163,21 +159,28 @@ void NPC_EDIT::show_search_result()
         ui::msg_box(QStringLiteral("No NPC Match This Search"));
         return;
     }
-    RedrawOff redraw_off(NPCGRID);
-    NPCGRID->setRowCount(record_count);
-    db_rs->MoveFirst();
     write_log(QStringLiteral("Polulating GRID -started"));
+    fill_grid_from_result();
+    write_log(QStringLiteral("Polulating GRID -Completed OK"));
+    db_rs->Close();
+    help->setText(QString());
+}
+
+void NPC_EDIT::fill_grid_from_result()
+{
+    const int count = db_rs->RecordCount();
+    RedrawOff redraw_off(NPCGRID);
+    NPCGRID->setRowCount(count);
+    if (count > 0)
+        db_rs->MoveFirst();
     const NpcRowFill fill(*db_rs, *NPCGRID);
-    Progress progress(help, record_count);
-    for (int i = 1; i <= record_count; ++i) {
+    Progress progress(help, count);
+    for (int i = 1; i <= count; ++i) {
         progress.show(i);
         fill.fill(i);
         db_rs->MoveNext();
     }
     show_npc_count();
-    write_log(QStringLiteral("Polulating GRID -Completed OK"));
-    db_rs->Close();
-    help->setText(QString());
 }
 
 void NPC_EDIT::find_all_npcs_in_zone()

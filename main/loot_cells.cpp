@@ -3,7 +3,6 @@
 #include "IGrid.h"
 #include "numbers.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace loot {
@@ -14,14 +13,7 @@ bool cell_number(const qv::IGrid& grid, int row, int col, double& out)
         out = grid.CellNumber(row, col);
         return std::isfinite(out);
     }
-    static const QLocale c_locale = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    bool ok = false;
-    out = c_locale.toDouble(grid.CellText(row, col).trimmed(), &ok);
-    return ok && std::isfinite(out);
+    return text::whole_number(grid.CellText(row, col), out);
 }
 
 qint32 round_int(double v)

@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,18 @@ double leading_number(const QString& s)
         part.remove(0, 1);
     // QString::toDouble always reads "." as the decimal point.
     return part.toDouble();
+}
+
+bool whole_number(const QString& s, double& out)
+{
+    static const QLocale c_locale = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
+    bool ok = false;
+    out = c_locale.toDouble(s.trimmed(), &ok);
+    return ok && std::isfinite(out);
 }
 
 bool to_int32(double v, qint32& out)

@@ -18,6 +18,10 @@ public:
 // locale, optional sign and exponent). Empty or non-numeric text gives 0.
 double leading_number(const QString& s);
 
+// The number a text reads as wholly (blanks around allowed, "." as decimal point, no group separators);
+// false for an empty text, a text such as "12abc", and infinities.
+bool whole_number(const QString& s, double& out);
+
 // Rounds to the nearest integer, halves to even; false when out of range or NaN.
 bool to_int32(double v, qint32& out);
 // As to_int32, but throws Overflow when out of range.
