@@ -1,0 +1,292 @@
+#include "Connection.h"
+#include "Forms.h"
+#include "Random_Field.h"
+#include "add_sub_field.h"
+#include "listed_npcs_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+const char* kDone = "Done for Entire Dataset!";
+
+struct FieldStats : ListedNpcsFixture {
+    add_sub_field* tool() { return forms::get<add_sub_field>(); }
+    void go(int op, const QString& operand, bool negatives = false, const QString& chance = "100")
+    {
+        add_sub_field* t = tool();
+        t->opt[op]->setChecked(true);
+        t->arg->setText(operand);
+        t->neg->setChecked(negatives);
+        t->chnce->setText(chance);
+        shown().clear();
+        t->Command1_Click();
+    }
+};
+
+enum { ADD, SUB, MUL, DIV };
+
+struct ArithmeticCase {
+    const char* column;
+    QVariant x;  // the cell and the stored value (null: NULL)
+    int op;
+    const char* operand;
+    bool negatives;
+    const char* cell;
+    const char* stored;
+};
+
+TEST_F(FieldStats, ArithmeticWithAndWithoutNegatives)
+{
+    const ArithmeticCase cases[] = {
+        {"hp", 7, DIV, "2", false, "3", "3"},
+        {"hp", -7, DIV, "2", false, "0", "0"},
+        {"hp", -7, DIV, "2", true, "-4", "-4"},
+        {"hp", 3, SUB, "10", false, "0", "0"},
+        {"hp", 3, SUB, "10", true, "-7", "-7"},
+        {"hp", 3, ADD, "-5", false, "0", "0"},
+        {"hp", 3, ADD, "-5", true, "-2", "-2"},
+        {"size", 7, MUL, "0.5", false, "3.5", "3.5"},
+        {"hp", 7, MUL, "0.5abc", false, "3.5", "4"},  // the fraction goes; the whole column rounds it
+        {"trap_template", QVariant(), ADD, "5", false, "5", "5"},
+        {"trap_template", QVariant(), MUL, "5", false, "0", "0"},
+    };
+    add_npc(1, "a_rat");
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.column) + " " + c.x.toString().toStdString() + " " + c.operand;
+        testdb::exec(QStringLiteral("UPDATE npc_types SET `%1` = ? WHERE id = 1").arg(c.column), {c.x});
+        w->NPCGRID->setCellValue(1, col(c.column), c.x);
+        select(1, c.column);
+        go(c.op, c.operand, c.negatives);
+        EXPECT_EQ(shown(), QStringList{kDone}) << what;
+        EXPECT_EQ(cell(1, c.column), c.cell) << what;
+        EXPECT_EQ(npc_value(1, c.column), c.stored) << what;
+    }
+}
+
+TEST_F(FieldStats, ChanceDecidesWhichRowsChange)
+{
+    add_many(1, 2500, 10, 100);
+    select(1500, "hp");
+    const long long before = data::statements_sent();
+    go(ADD, "1");
+    EXPECT_LE(data::statements_sent() - before, 3) << "one statement per 1000 NPCs";
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 101"), "2500");
+    EXPECT_EQ(cell(1, "hp"), "101");
+    EXPECT_EQ(cell(2500, "hp"), "101");
+
+    go(ADD, "1", false, "0");
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 101"), "2500");
+    EXPECT_EQ(cell(1, "hp"), "101");
+}
+
+TEST_F(FieldStats, NoOperandOrNoCellDoesNothing)
+{
+    add_npc(1, "a_rat", {{"hp", 10}});
+    select(1, "hp");
+    for (const char* operand : {"0", "", "abc"}) {
+        go(ADD, operand);
+        EXPECT_TRUE(shown().isEmpty()) << operand;
+        EXPECT_EQ(tool()->field_sel->text(), "FIELD SELECTED: ") << operand;
+        EXPECT_EQ(npc_value(1, "hp"), "10");
+    }
+    go(ADD, "5");
+    EXPECT_EQ(tool()->field_sel->text(), "FIELD SELECTED: hp");
+    w->NPCGRID->setCurCell(0, 0);
+    go(ADD, "5");
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(npc_value(1, "hp"), "15");
+}
+
+TEST_F(FieldStats, RefusesIdAndTextColumns)
+{
+    add_npc(1, "a_rat", {{"lastname", "12"}});
+    add_npc(2, "a_bat", {{"lastname", "Bat"}});
+    select(1, "id");
+    go(ADD, "100");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("id column"));
+    select(1, "lastname");
+    go(ADD, "100");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("lastname") && shown()[0].contains("row 2")) << shown()[0].toStdString();
+    EXPECT_EQ(testdb::rows("SELECT id, lastname FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"1", "12"}, {"2", "Bat"}}));
+    EXPECT_EQ(cell(1, "id"), "1");
+    EXPECT_EQ(cell(1, "lastname"), "12");
+}
+
+// level is a small unsigned column: the server refuses 300 and -5; nothing is reported done or shown changed.
+TEST_F(FieldStats, ARefusedValueChangesNothing)
+{
+    add_npc(1, "a_rat", {{"level", 5}});
+    add_npc(2, "a_bat", {{"level", 250}});
+    select(1, "level");
+    for (const auto& [op, operand, negatives] : {std::tuple{ADD, "50", false}, std::tuple{SUB, "10", true}}) {
+        go(op, operand, negatives);
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_NE(shown()[0], kDone);
+        EXPECT_TRUE(shown()[0].contains("level")) << shown()[0].toStdString();
+        EXPECT_EQ(testdb::rows("SELECT level FROM npc_types ORDER BY id"), (QList<QStringList>{{"5"}, {"250"}}));
+        EXPECT_EQ(cell(1, "level"), "5");
+        EXPECT_EQ(cell(2, "level"), "250");
+    }
+}
+
+// Without transactions the first statement's rows stay written: the cells show what the database holds.
+TEST_F(FieldStats, OnATableWithoutTransactionsTheCellsFollowTheDatabase)
+{
+    set_engine("MyISAM");
+    add_many(1, 1000, 5, 100);
+    add_npc(1001, "a_bat", {{"level", 250}});
+    select(1, "level");
+    go(ADD, "10");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_NE(shown()[0], kDone);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE level = 15"), "1000");
+    EXPECT_EQ(cell(1, "level"), "15");
+    EXPECT_EQ(cell(1000, "level"), "15");
+    EXPECT_EQ(cell(1001, "level"), "250");
+    set_engine("InnoDB");
+}
+
+struct FieldRandomiser : ListedNpcsFixture {
+    Random_Field* tool() { return forms::get<Random_Field>(); }
+    void execute(const QString& lo, const QString& hi, const QString& chance, bool append)
+    {
+        Random_Field* t = tool();
+        t->minn->setText(lo);
+        t->maxx->setText(hi);
+        t->chnce->setText(chance);
+        t->opt[append ? 0 : 1]->setChecked(true);
+        shown().clear();
+        t->accept_Click();
+    }
+    QList<double> hp_cells() const
+    {
+        QList<double> out;
+        for (int r = 1; r <= w->NPCGRID->RowCount(); ++r)
+            out << w->NPCGRID->CellNumber(r, 8);
+        return out;
+    }
+    QList<double> hp_stored() const
+    {
+        QList<double> out;
+        for (const QStringList& r : testdb::rows("SELECT hp FROM npc_types ORDER BY id"))
+            out << r[0].toDouble();
+        return out;
+    }
+};
+
+TEST_F(FieldRandomiser, RangesGiveTheirValues)
+{
+    add_many(1, 50, 10, 12);
+    select(3, "hp");
+    execute("7", "7", "100", false);
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 7"), "50");
+
+    testdb::exec("UPDATE npc_types SET hp = 12");
+    for (int r = 1; r <= 50; ++r)
+        w->NPCGRID->setCellValue(r, 8, 12);
+    execute("0", "5", "100", true);
+    QSet<double> seen;
+    for (double v : hp_cells()) {
+        EXPECT_TRUE(v >= 12 && v <= 17 && v == std::floor(v)) << v;
+        seen << v;
+    }
+    EXPECT_GT(seen.size(), 3);
+    EXPECT_EQ(hp_stored(), hp_cells());
+
+    execute("5", "3", "100", false);  // the width is -1
+    for (double v : hp_cells())
+        EXPECT_TRUE(v == 4 || v == 5) << v;
+    EXPECT_EQ(hp_stored(), hp_cells());
+}
+
+// One draw per row for the chance, a second one for each row that changes, in row order.
+TEST_F(FieldRandomiser, DrawsFollowTheRows)
+{
+    add_many(1, 200, 10, 1000);
+    select(1, "hp");
+    qv_random::seed(42);
+    execute("10", "20", "50", false);
+    qv_random::seed(42);
+    int changed = 0;
+    for (int r = 1; r <= 200; ++r) {
+        const int d = int(std::floor(qv_random::rnd() * 100)) + 1;
+        if (50 < d) {
+            EXPECT_EQ(w->NPCGRID->CellNumber(r, 8), 1000) << r;
+            continue;
+        }
+        ++changed;
+        EXPECT_EQ(w->NPCGRID->CellNumber(r, 8), 10 + std::floor(float(qv_random::rnd()) * 11.0)) << r;
+    }
+    EXPECT_GT(changed, 60);
+    EXPECT_LT(changed, 140);
+    EXPECT_EQ(hp_stored(), hp_cells());
+}
+
+TEST_F(FieldRandomiser, RefusalsChangeNothing)
+{
+    add_npc(1, "a_rat", {{"hp", 10}});
+    select(1, "hp");
+    for (const auto& [lo, hi] : {std::pair{"abc", "5"}, std::pair{"0", "12abc"}, std::pair{"", "5"}}) {
+        execute(lo, hi, "100", false);
+        ASSERT_EQ(shown().size(), 1) << lo << hi;
+        EXPECT_NE(shown()[0], kDone);
+        EXPECT_EQ(npc_value(1, "hp"), "10");
+        EXPECT_EQ(cell(1, "hp"), "10");
+    }
+    EXPECT_EQ(tool()->minn->text(), "");
+    select(1, "id");
+    execute("0", "5", "100", false);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("id column"));
+    EXPECT_EQ(testdb::scalar("SELECT id FROM npc_types"), "1");
+}
+
+TEST_F(FieldRandomiser, CancelKeepsTheValues)
+{
+    Random_Field* t = tool();
+    t->show();
+    t->minn->setText("3");
+    t->opt[0]->setChecked(true);
+    t->goback_Click();
+    EXPECT_FALSE(t->isVisible());
+    ASSERT_TRUE(forms::loaded<Random_Field>());
+    EXPECT_EQ(tool()->minn->text(), "3");
+    EXPECT_TRUE(tool()->opt[0]->isChecked());
+}
+
+// The menu entries open both tools modal; the column is that of the current cell.
+TEST_F(FieldStats, MenuEntriesOpenTheToolsModal)
+{
+    add_npc(1, "a_rat", {{"hp", 10}});
+    select(1, "hp");
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        modal = m == forms::get<add_sub_field>();
+        forms::get<add_sub_field>()->Command1_Click();
+        forms::get<add_sub_field>()->Command2_Click();
+    });
+    w->add_sub_multiply_divide->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(forms::loaded<add_sub_field>());
+    EXPECT_EQ(npc_value(1, "hp"), "11");
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == forms::get<Random_Field>();
+        forms::get<Random_Field>()->goback_Click();
+    });
+    w->Randomise_Selected_Columnx->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(forms::loaded<Random_Field>());
+}
+
+}  // namespace
