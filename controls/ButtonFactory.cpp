@@ -1,6 +1,7 @@
 #include "ButtonFactory.h"
 
 #include "ButtonEx.h"
+#include "LiteBtnCtrl.h"
 
 #include <QFont>
 #include <QImage>
@@ -51,6 +52,13 @@ ButtonEx* make_picture_button(QWidget* parent, const QString& words, QSize size)
     b->setFixedSize(size);
     b->setToolTip(words);
     return b;
+}
+
+LiteBtnCtrl* make_light_button(QWidget* parent, const QString& name, const QString& caption)
+{
+    LiteBtnCtrlSettings s;
+    s.Caption = caption;
+    return new LiteBtnCtrl(name, s, parent);
 }
 
 }  // namespace buttons

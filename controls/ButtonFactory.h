@@ -4,6 +4,7 @@
 #include <QString>
 
 class ButtonEx;
+class LiteBtnCtrl;
 class QWidget;
 
 // The command buttons of the windows, built the same way everywhere.
@@ -14,5 +15,8 @@ ButtonEx* make_button(QWidget* parent, const QString& caption, int width = 90);
 
 // A picture button: no caption text of its own, its picture shows the words (e.g. "Search", "Go Back").
 ButtonEx* make_picture_button(QWidget* parent, const QString& words, QSize size = QSize(90, 30));
+
+// A light flat button (LiteBtnCtrl) placed with its control name and caption.
+LiteBtnCtrl* make_light_button(QWidget* parent, const QString& name, const QString& caption);
 
 }  // namespace buttons

@@ -1,6 +1,7 @@
 #include "Adjust_Stats.h"
 
 #include "BulkColumn.h"
+#include "ButtonFactory.h"
 #include "LabelProgress.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -9,7 +10,6 @@
 #include "Window.h"
 #include "loot_cells.h"
 #include "numbers.h"
-#include "tool_buttons.h"
 
 #include <QPointer>
 #include <cmath>
@@ -88,10 +88,10 @@ Adjust_Stats::Adjust_Stats(QWidget* parent) : QWidget(parent)
     Check1 = new QCheckBox(QStringLiteral("For ALL NPC inZONE"), this);
     Check1->setGeometry(10, 168, 380, 22);
     Check1->setChecked(true);
-    ButtonEx1[0] = tool_ui::skin_button(this, QStringLiteral("GO"));
-    ButtonEx1[0]->setGeometry(10, 204, 185, 34);
-    ButtonEx1[1] = tool_ui::skin_button(this, QStringLiteral("GO BACK"));
-    ButtonEx1[1]->setGeometry(205, 204, 185, 34);
+    ButtonEx1[0] = buttons::make_button(this, QStringLiteral("GO"), 185);
+    ButtonEx1[0]->move(10, 208);
+    ButtonEx1[1] = buttons::make_button(this, QStringLiteral("GO BACK"), 185);
+    ButtonEx1[1]->move(205, 208);
     for (int i = 0; i < 2; ++i)
         connect(ButtonEx1[i], &ButtonEx::Click, this, [this, i] { ButtonEx1_Click(i); });
     ui::set_top_most(this);

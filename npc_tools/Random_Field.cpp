@@ -1,12 +1,12 @@
 #include "Random_Field.h"
 
 #include "BulkColumn.h"
+#include "ButtonFactory.h"
 #include "MessageBox.h"
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
 #include "numbers.h"
-#include "tool_buttons.h"
 
 #include <cmath>
 #include <vector>
@@ -51,9 +51,9 @@ Random_Field::Random_Field(QWidget* parent) : QWidget(parent)
     opt[1] = new QRadioButton(QStringLiteral("Ignore Current Field Value"), this);
     opt[1]->setGeometry(10, 106, 280, 22);
     opt[1]->setChecked(true);
-    accept = tool_ui::light_button(this, "accept", "Execute (No Undo)");
+    accept = buttons::make_light_button(this, QStringLiteral("accept"), "Execute (No Undo)");
     accept->setGeometry(10, 146, 135, 30);
-    goback = tool_ui::light_button(this, "goback", "Cancel");
+    goback = buttons::make_light_button(this, QStringLiteral("goback"), "Cancel");
     goback->setGeometry(155, 146, 135, 30);
     connect(accept, &LiteBtnCtrl::Click, this, &Random_Field::accept_Click);
     connect(goback, &LiteBtnCtrl::Click, this, &Random_Field::goback_Click);

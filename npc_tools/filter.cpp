@@ -1,11 +1,11 @@
 #include "filter.h"
 
 #include "BulkColumn.h"
+#include "ButtonFactory.h"
 #include "MessageBox.h"
 #include "NPC_EDIT.h"
 #include "Window.h"
 #include "numbers.h"
-#include "tool_buttons.h"
 
 #include <QEvent>
 #include <QVector>
@@ -92,9 +92,9 @@ filter::filter(QWidget* parent) : QWidget(parent)
         l->installEventFilter(this);
         filtertypes[k] = l;
     }
-    accept = tool_ui::light_button(this, "accept", "Accept");
+    accept = buttons::make_light_button(this, QStringLiteral("accept"), "Accept");
     accept->setGeometry(10, 286, 195, 32);
-    goback = tool_ui::light_button(this, "goback", "Cancel");
+    goback = buttons::make_light_button(this, QStringLiteral("goback"), "Cancel");
     goback->setGeometry(215, 286, 195, 32);
     connect(accept, &LiteBtnCtrl::Click, this, &filter::accept_Click);
     connect(goback, &LiteBtnCtrl::Click, this, &filter::goback_Click);

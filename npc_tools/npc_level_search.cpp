@@ -1,13 +1,13 @@
 #include "npc_level_search.h"
 
 #include "BulkColumn.h"
+#include "ButtonFactory.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
 #include "Window.h"
 #include "numbers.h"
-#include "tool_buttons.h"
 
 #include <cmath>
 
@@ -44,9 +44,9 @@ npc_level_search::npc_level_search(QWidget* parent) : QWidget(parent)
     Label2->setAlignment(Qt::AlignCenter);
     lvl[1] = new QLineEdit(QStringLiteral("75"), this);
     lvl[1]->setGeometry(200, 56, 90, 24);
-    find = tool_ui::light_button(this, "find", "FIND");
+    find = buttons::make_light_button(this, QStringLiteral("find"), "FIND");
     find->setGeometry(10, 102, 150, 34);
-    LiteBtnCtrl1 = tool_ui::light_button(this, "LiteBtnCtrl1", "BACK");
+    LiteBtnCtrl1 = buttons::make_light_button(this, QStringLiteral("LiteBtnCtrl1"), "BACK");
     LiteBtnCtrl1->setGeometry(170, 102, 150, 34);
     connect(find, &LiteBtnCtrl::Click, this, &npc_level_search::find_Click);
     connect(LiteBtnCtrl1, &LiteBtnCtrl::Click, this, &npc_level_search::LiteBtnCtrl1_Click);
