@@ -18,5 +18,9 @@ client=(mariadb --no-defaults --host="$host" --user="$user" --password="$pass")
 "${client[@]}" -e "DROP DATABASE IF EXISTS $db; CREATE DATABASE $db"
 "${client[@]}" "$db" <"$src/tests/db/schema.sql"
 python3 "$src/bench/make_large_db.py" "$count" | "${client[@]}" "$db"
+# A benchmark may name a further generator of bench/ to run on the database (QV_BENCH_MORE_SQL).
+if [ -n "${QV_BENCH_MORE_SQL:-}" ]; then
+  python3 "$src/bench/$QV_BENCH_MORE_SQL" | "${client[@]}" "$db"
+fi
 export QT_QPA_PLATFORM=offscreen ODBCSYSINI="$build/odbc" QV_SOURCE_DIR="$src"
 ${QV_BENCH_WRAP:-} "$build/bench/$program" "$host" "$user" "$pass" "$db" 3
