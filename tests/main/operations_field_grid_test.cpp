@@ -1,4 +1,6 @@
 #include "Connection.h"
+#include "Recordset.h"
+#include "SharedDb.h"
 #include "operations_fixture.h"
 #include "operations_real_boxes.h"
 
@@ -106,6 +108,64 @@ TEST_F(PropagateField, ARefusedValueChangesNeitherGridNorDatabase)
     EXPECT_NE(shown()[1], kCopied);
     EXPECT_EQ(npc_value(21, "level"), "6");
     EXPECT_EQ(cell(2, "level"), "6");
+}
+
+// Many game servers run without strict mode, where a text that is no number would become 0 in every listed NPC.
+// The editor's own sessions are made lenient by the server: a user of its own whose sessions start with an
+// empty sql_mode (administrators skip init_connect, so other programs on the server keep their mode).
+struct PropagateOnLenientServer : PropagateField {
+    void SetUp() override
+    {
+        PropagateField::SetUp();
+        testdb::exec("CREATE USER IF NOT EXISTS 'qv_lenient'@'%' IDENTIFIED BY 'lenient-pass'");
+        testdb::exec(QStringLiteral("GRANT ALL ON `%1`.* TO 'qv_lenient'@'%'").arg(testdb::name()));
+        testdb::exec("SET GLOBAL init_connect = \"SET SESSION sql_mode = IF(SUBSTRING_INDEX(CURRENT_USER(), '@', 1) = "
+                     "'qv_lenient', '', @@SESSION.sql_mode)\"");
+        Module1::db_user = "qv_lenient";
+        Module1::db_password = "lenient-pass";
+    }
+    void TearDown() override
+    {
+        testdb::exec("SET GLOBAL init_connect = ''");
+        testdb::exec("DROP USER IF EXISTS 'qv_lenient'@'%'");
+        PropagateField::TearDown();
+    }
+};
+
+TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
+{
+    ASSERT_TRUE(shared_db::reopen());
+    data::Recordset mode;
+    mode.Open("SELECT @@SESSION.sql_mode", Module1::db_conn);
+    ASSERT_EQ(mode.text(0), "");  // the editor's session really is lenient
+    const struct {
+        const char* caption;
+        const char* text;
+        const char* in_db;  // of NPC 21 afterwards; nullptr: refused, unchanged
+    } cases[] = {{"level", "high", nullptr},  {"level", "12abc", nullptr}, {"level", "", nullptr},
+                 {"hp", "1e3x", nullptr},     {"level", " 12 ", "12"},     {"size", "-1.5", "-1.5"},
+                 {"lastname", "high", "high"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + c.text);
+        shown().clear();
+        const QString before = npc_value(21, c.caption), before_22 = npc_value(22, c.caption);
+        const QString shown_before = cell(2, c.caption);
+        w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex(c.caption), QString(c.text));
+        select(1, c.caption);
+        propagate();
+        ASSERT_EQ(shown().size(), 2);
+        if (c.in_db) {
+            EXPECT_EQ(shown()[1], kCopied);
+            EXPECT_EQ(npc_value(21, c.caption), c.in_db);
+        } else {
+            EXPECT_EQ(shown()[1], QStringLiteral("The column \"%1\" holds numbers, and \"%2\" is not a number. "
+                                                 "Nothing was changed.")
+                                      .arg(c.caption, c.text));
+            EXPECT_EQ(npc_value(21, c.caption), before);
+            EXPECT_EQ(npc_value(22, c.caption), before_22);
+            EXPECT_EQ(cell(2, c.caption), shown_before);
+        }
+    }
 }
 
 TEST_F(PropagateField, ManyRowsTakeFewStatements)
