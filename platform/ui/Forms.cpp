@@ -19,6 +19,12 @@ std::vector<Entry>& entries()
     return list;
 }
 
+std::vector<std::pair<std::type_index, void*>>& loads()
+{
+    static std::vector<std::pair<std::type_index, void*>> list;
+    return list;
+}
+
 void drop_dead()
 {
     std::erase_if(entries(), [](const Entry& e) { return e.widget.isNull(); });
@@ -86,6 +92,21 @@ void add(std::type_index type, QWidget* w)
 void remove(std::type_index type)
 {
     std::erase_if(entries(), [type](const Entry& e) { return e.type == type; });
+}
+
+void* loading(std::type_index type)
+{
+    for (const auto& [t, memory] : loads())
+        if (t == type)
+            return memory;
+    return nullptr;
+}
+
+void begin_load(std::type_index type, void* memory) { loads().emplace_back(type, memory); }
+
+void end_load(std::type_index type)
+{
+    std::erase_if(loads(), [type](const auto& l) { return l.first == type; });
 }
 
 }  // namespace detail

@@ -1,6 +1,10 @@
 #include "Forms.h"
 
+#include "Window.h"
+
 #include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -49,6 +53,25 @@ protected:
     }
 };
 
+// Its load lets the event loop run after creating its controls, as the list editors' loads do; a second request
+// for the window (a quick second menu click) comes in while it runs.
+class EventLoopLoadWindow : public QWidget {
+public:
+    EventLoopLoadWindow()
+    {
+        ++counts.loads;
+        label = new QLabel(QStringLiteral("list"), this);
+        QTimer::singleShot(0, [] {
+            second_request = forms::show<EventLoopLoadWindow>();
+            second_saw_label = second_request->label != nullptr;
+        });
+        ui::do_events();
+    }
+    QLabel* label = nullptr;
+    static inline EventLoopLoadWindow* second_request = nullptr;
+    static inline bool second_saw_label = false;
+};
+
 void run_deferred_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class Forms : public ::testing::Test {
@@ -70,6 +93,22 @@ TEST_F(Forms, GetCreatesOnceAndHidden)
     EXPECT_EQ(forms::get<ToolWindow>(), w);
     EXPECT_EQ(counts.loads, 1);
     EXPECT_FALSE(forms::loaded<OtherWindow>());
+}
+
+TEST_F(Forms, RequestDuringALoadThatRunsTheEventLoopGetsTheWindowBeingLoaded)
+{
+    EventLoopLoadWindow* w = forms::get<EventLoopLoadWindow>();
+    EXPECT_EQ(EventLoopLoadWindow::second_request, w);
+    EXPECT_TRUE(EventLoopLoadWindow::second_saw_label);
+    EXPECT_EQ(counts.loads, 1);
+    EXPECT_EQ(forms::count(), 1);
+    EXPECT_EQ(forms::get<EventLoopLoadWindow>(), w);
+    w->close();  // closing deletes it and a new request loads a new one
+    run_deferred_deletes();
+    EXPECT_FALSE(forms::loaded<EventLoopLoadWindow>());
+    EXPECT_NE(forms::get<EventLoopLoadWindow>(), nullptr);
+    EXPECT_EQ(counts.loads, 2);
+    EXPECT_EQ(forms::count(), 1);
 }
 
 TEST_F(Forms, ShowOpensWithoutLoadingAgain)
