@@ -198,10 +198,11 @@ void Splash::log_database_version()
 
 void Splash::start_theme_tune()
 {
-    const QString path = ui::local_path(Module1::game_folder + QStringLiteral("deaththeme.mp3"));
+    // The log shows the path as the settings make it; only the file opened has its separators turned to '/'.
+    const QString path = Module1::game_folder + QStringLiteral("deaththeme.mp3");
     log(QStringLiteral("Starting music: ") + path);
     QString why;
-    if (!Module1::theme_player->render(path, &why))
+    if (!Module1::theme_player->render(ui::local_path(path), &why))
         throw StartFailure(why.toStdString());
     Module1::theme_player->run();
     log(QStringLiteral("Started music: ") + path);

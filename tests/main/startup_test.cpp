@@ -90,7 +90,8 @@ protected:
             lines.removeLast();
         return lines;
     }
-    QString tune_path() const { return dir.path() + "/game/deaththeme.mp3"; }
+    // The tune's path as the log shows it: the configured folder, the backslash the settings add, the file name.
+    QString tune_path() const { return dir.path() + "/game\\deaththeme.mp3"; }
     QString listing() const
     {
         return "Connecting to Mysql Database using:\r\nDatabase:" + testdb::name() + "\r\nUser:" + testdb::user() +
@@ -143,6 +144,20 @@ TEST_F(StartUp, EmptyNpcTableAndTuneBesideTheProgramPass)
     Splash* s = start();
     EXPECT_TRUE(s->GO->isEnabled());
     EXPECT_TRUE(log().contains("Started music: deaththeme.mp3"));
+}
+
+// A folder written with backslashes, as on the game's own machines: the log keeps them, the file is still found.
+TEST_F(StartUp, TunePathIsLoggedAsConfiguredAndOpenedWithSlashes)
+{
+    dir.write("db.ini", QString("host=%1\r\nuser=%2\r\npassword=%3\r\ndatabase=%4\r\neverquest_folder=eq\\music\r\n")
+                            .arg(testdb::host(), testdb::user(), testdb::password(), testdb::name())
+                            .toUtf8());
+    QDir(dir.path()).mkpath("eq/music");
+    dir.write("eq/music/deaththeme.mp3", tune_bytes());
+    Splash* s = start();
+    EXPECT_TRUE(s->GO->isEnabled());
+    EXPECT_TRUE(log().contains("Starting music: eq\\music\\deaththeme.mp3"));
+    EXPECT_TRUE(log().contains("Started music: eq\\music\\deaththeme.mp3"));
 }
 
 TEST_F(StartUp, WrongPasswordShowsBothMessagesAndKeepsGoDisabled)
