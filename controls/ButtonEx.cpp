@@ -159,3 +159,9 @@ void ButtonEx::resizeEvent(QResizeEvent*)
 
 float ButtonEx::toTwipsX(int px) const { return float(px * (1440.0 / logicalDpiX())); }
 float ButtonEx::toTwipsY(int px) const { return float(px * (1440.0 / logicalDpiY())); }
+
+void ButtonEx::setVisible(bool on)
+{
+    visible_ = on;
+    QWidget::setVisible(on);
+}

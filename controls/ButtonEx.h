@@ -70,7 +70,11 @@ public:
     explicit ButtonEx(const ButtonExSettings& design, QWidget* parent = nullptr);
     ~ButtonEx() override;
 
-    // Properties. Font and Visible are the widget's own (setFont, setVisible).
+    // Visible: the value last set (show/hide included), also while the window holding the button is hidden.
+    bool Visible() const { return visible_; }
+    void setVisible(bool on) override;
+
+    // Properties. Font is the widget's own (setFont).
     bool AllowDefault() const { return s_.AllowDefault; }
     void setAllowDefault(bool v);
     bool AllowFocus() const { return s_.AllowFocus; }
@@ -247,4 +251,5 @@ private:
     int accessKeyId_ = 0;
     bool leftArmed_ = false;
     bool skinResizing_ = false;
+    bool visible_ = true;
 };

@@ -86,10 +86,20 @@ bool LiteBtnCtrl::IsCursorOver() const
     return QApplication::widgetAt(QCursor::pos()) == this;
 }
 
+// Draws at once; only the press draws its texts moved. Any later paint (an expose while the button is
+// held included) draws them unshifted.
 void LiteBtnCtrl::DrawCaptions(bool pressed)
 {
     pressed_ = pressed;
+    drawPressed_ = pressed;
     repaint();
+    drawPressed_ = false;
+}
+
+void LiteBtnCtrl::setVisible(bool on)
+{
+    visible_ = on;
+    QWidget::setVisible(on);
 }
 
 void LiteBtnCtrl::setEdges(OleColor topLeft, OleColor bottomRight)
@@ -150,7 +160,7 @@ void LiteBtnCtrl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), to_qcolor(backColor_));
     const int r = width(), b = height();
-    const QRect text = pressed_ ? QRect(QPoint(6, 6), QPoint(r - 4 - 1, b - 4 - 1))
+    const QRect text = drawPressed_ ? QRect(QPoint(6, 6), QPoint(r - 4 - 1, b - 4 - 1))
                                 : QRect(QPoint(5, 5), QPoint(r - 5 - 1, b - 5 - 1));
     p.setFont(captionFont());
     p.setPen(Qt::black);

@@ -31,6 +31,10 @@ public:
     QString HotKeyCaption() const { return hotKeyCaption_; }
     void setHotKeyCaption(const QString& text);
 
+    // Visible: the value last set (show/hide included), also while the window holding the button is hidden.
+    bool Visible() const { return visible_; }
+    void setVisible(bool on) override;
+
     // The keyed design store: write omits defaults; read applies the three properties in order.
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
@@ -77,6 +81,8 @@ private:
     QString hotKeyCaption_;
     bool hover_ = false;
     bool pressed_ = false;
+    bool drawPressed_ = false;  // set only for the paint of the press itself
+    bool visible_ = true;
     OleColor backColor_ = syscolor::ButtonFace;
     QTimer Timer1;
     Line lineTop_, lineLeft_, lineRight_, lineBottom_;

@@ -140,10 +140,37 @@ TEST(ButtonExSettings, MousePointerOutsideSixteenBitsOverflows)
     EXPECT_EQ(b.cursor().shape(), Qt::WaitCursor);
 }
 
+// A setter redraws at once, in the state the button is in: the hot caption takes the new highlight colour.
 TEST(ButtonExSettings, SetterRedrawsInCurrentState)
 {
-    ButtonEx b(ButtonExSettings{.Caption = ""});
-    b.setValue(ButtonEx::Over);
-    b.setHighlightPicture(true);
-    EXPECT_EQ(b.CurrentState(), ButtonEx::Over);
+    auto host = ctl::shown_host();
+    auto* b = new ButtonEx(ButtonExSettings{.BorderStyle = 4, .Caption = "Hot", .HighlightColor = 0x0000FF},
+                           host.get());
+    b->show();
+    b->setValue(ButtonEx::Over);
+    const QRect area(3, 3, b->width() - 6, b->height() - 6);
+    const auto reddish = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 120 && qBlue(p) < 120; };
+    const auto greenish = [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 120 && qBlue(p) < 120; };
+    ASSERT_FALSE(ctl::ink_box(b->surface(), area, reddish).isNull());
+    b->setHighlightColor(0x00FF00);
+    EXPECT_EQ(b->CurrentState(), ButtonEx::Over);
+    EXPECT_FALSE(ctl::ink_box(b->surface(), area, greenish).isNull());
+    EXPECT_TRUE(ctl::ink_box(b->surface(), area, reddish).isNull());
+}
+
+// Visible reads the value last set, also on a window that is loaded but not shown.
+TEST(ButtonExSettings, VisibleReadsTheValueLastSetOnAHiddenWindow)
+{
+    QWidget hidden_window;
+    auto* b = new ButtonEx(ButtonExSettings{.Caption = "Go"}, &hidden_window);
+    EXPECT_TRUE(b->Visible());
+    EXPECT_FALSE(b->isVisible());
+    b->setVisible(false);
+    EXPECT_FALSE(b->Visible());
+    b->setVisible(true);
+    EXPECT_TRUE(b->Visible());
+    hidden_window.show();
+    EXPECT_TRUE(b->isVisible());
+    b->hide();
+    EXPECT_FALSE(b->Visible());
 }

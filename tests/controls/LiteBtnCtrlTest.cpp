@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 #include "LiteBtnCtrl.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +29,16 @@ protected:
     }
 
     static QImage look(QWidget* w) { return w->grab().toImage(); }
+    // What is on screen now, as the last paint left it (grab() would paint anew).
+    static QImage on_screen(QWidget* w)
+    {
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+    }
+    static QRect ink(const QImage& img)
+    {
+        return ctl::ink_box(img, img.rect().adjusted(1, 1, -2, -2), [](QRgb p) { return qGray(p) < 128; });
+    }
     // The text pixels (anything darker than the face and edges) inside the edge lines.
     static QRect text_box(QWidget* w)
     {
@@ -65,13 +76,39 @@ TEST_F(LiteBtn, RaisedEdgeWhenUpSunkenWhilePressed)
     EXPECT_EQ(look(btn).pixel(0, 0) & 0xFFFFFF, kLight);
 }
 
-TEST_F(LiteBtn, PressedTextMovesOnePixelRightAndDown)
+// The press draws its texts moved; any other paint while the button is held (an expose) draws them unshifted
+// under the sunken edge, and the release draws them back in place.
+TEST_F(LiteBtn, PressedTextMovesOnePixelRightAndDownOnlyInThePressPaint)
 {
-    const QRect up = text_box(btn);
+    QTest::qWait(20);
+    const QRect up = ink(on_screen(btn));
+    ASSERT_FALSE(up.isNull());
     QTest::mousePress(btn, Qt::LeftButton, {}, {10, 10});
-    const QRect down = text_box(btn);
-    EXPECT_EQ(down.topLeft(), up.topLeft() + QPoint(1, 1));
+    EXPECT_EQ(ink(on_screen(btn)).topLeft(), up.topLeft() + QPoint(1, 1));
+    btn->repaint();  // an expose while still held
+    const QImage exposed = on_screen(btn);
+    EXPECT_EQ(ink(exposed).topLeft(), up.topLeft());
+    EXPECT_EQ(exposed.pixel(0, 0) & 0xFFFFFF, kShadow);
     QTest::mouseRelease(btn, Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(ink(on_screen(btn)).topLeft(), up.topLeft());
+}
+
+// Visible reads the value last set, also on a window that is loaded but not shown.
+TEST(LiteBtnVisible, ReadsTheValueLastSetOnAHiddenWindow)
+{
+    QWidget hidden_window;
+    auto* b = new LiteBtnCtrl("LiteBtnCtrl1", &hidden_window);
+    EXPECT_TRUE(b->Visible());
+    EXPECT_FALSE(b->isVisible());
+    b->setVisible(false);
+    EXPECT_FALSE(b->Visible());
+    b->show();
+    EXPECT_TRUE(b->Visible());
+    hidden_window.show();
+    EXPECT_TRUE(b->isVisible());
+    b->hide();
+    EXPECT_FALSE(b->Visible());
+    EXPECT_FALSE(b->isVisible());
 }
 
 TEST_F(LiteBtn, ReleaseOfAnyButtonAnywhereClicks)

@@ -185,14 +185,29 @@ TEST_F(TipsTest, ClassListFromTheTipAndFromTheMenu)
     EXPECT_EQ(reference_text(), list);
 }
 
-TEST_F(TipsTest, ColumnsWithoutAnActionShowNoList)
+// Columns without an action: the click shows no list, opens no tool window, says nothing and keeps the tip,
+// while every tool window's opener is there; the same click on the gender column does show its list.
+TEST_F(TipsTest, ColumnsWithoutAnActionShowNothing)
 {
-    for (int col : {0, 25, 10, 8, 16, 17, 2}) {
-        w->help->setText("Race: Gnome");
+    QStringList opened;
+    w->open_stat_adjuster = [&] { opened << "stats"; };
+    w->open_name_generator = [&] { opened << "names"; };
+    w->open_race_picture_browser = [&] { opened << "races"; };
+    w->open_merchant_editor = [&] { opened << "merchant"; };
+    w->open_spell_list_overview = [&] { opened << "spells"; };
+    for (int col : {0, 3, 11, 13, 15, 18, 25, 40}) {
+        w->help->setText("Faction: none");
         w->NPCGRID->setCurCell(col == 0 ? 0 : 1, col);
         w->ButtonEx1_Click();
+        EXPECT_EQ(w->help->text(), "Faction: none") << col;
     }
-    EXPECT_FALSE(forms::loaded<references>());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(",").toStdString();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(forms::count(), 1);
+    w->NPCGRID->setCurCell(1, 9);
+    w->ButtonEx1_Click();
+    EXPECT_TRUE(reference_text().contains("Female"));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // The button is on only where its click shows a list now: the other columns' tool windows are not

@@ -420,20 +420,35 @@ TEST_F(References, ClosedByItsFrameItComesBackTopMostAndTranslucent)
     EXPECT_EQ(r->windowTitle(), "References");
 }
 
-TEST_F(References, EightPointTextStaysUntilTheFrameClosesTheWindow)
+// The list shows yellow on black in the design's heavy font; "Done" hides the same window, which comes back where
+// the user left it, still top-most and translucent, without loading again.
+TEST_F(References, ShowsTheListInItsDesignLookAndDoneKeepsTheWindowAsItWas)
 {
     references* r = forms::show<references>();
-    const qreal design = r->output->font().pointSizeF();
-    EXPECT_NEAR(design, 8.25, 0.01);
-    QFont small = r->output->font();
-    small.setPointSize(8);
-    r->output->setFont(small);
+    r->output->setPlainText("1 Warrior\r\n2 Cleric\r\n");
+    const QFont f = r->output->font();
+    EXPECT_EQ(f.family(), "Arial Black");
+    EXPECT_NEAR(f.pointSizeF(), 8.25, 0.01);
+    EXPECT_EQ(f.weight(), QFont::Black);
+    const QImage text = r->output->viewport()->grab().toImage();
+    int yellow = 0, black = 0;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x) {
+            const QRgb p = text.pixel(x, y);
+            yellow += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80;
+            black += qGray(p) < 10;
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(black, text.width() * text.height() / 2);
+    r->move(123, 77);
+    const QPoint at = r->pos();
     r->done->click();
-    forms::get<references>()->output->setPlainText("0 Male\r\n");
-    EXPECT_EQ(forms::show<references>()->output->font().pointSizeF(), 8);
-    r->close();
-    flush_deletes();
-    EXPECT_NEAR(forms::show<references>()->output->font().pointSizeF(), design, 0.01);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(forms::show<references>(), r);
+    EXPECT_EQ(r->pos(), at);
+    EXPECT_TRUE(r->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_NEAR(r->windowOpacity(), 220 / 255.0, 0.01);
+    EXPECT_EQ(r->output->toPlainText(), "1 Warrior\n2 Cleric\n");
 }
 
 }  // namespace
