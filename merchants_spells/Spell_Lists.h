@@ -1,0 +1,67 @@
+#pragma once
+
+#include "IGrid.h"
+
+#include <QLabel>
+#include <QList>
+#include <QMainWindow>
+#include <QVariantList>
+#include <optional>
+
+class ButtonEx;
+class QAction;
+
+// The spell list editor: every NPC spell list in master_list, the entries of one list in NPCspell.
+// Entry edits stay in the grids until "SAVE to DB"; "NEW LIST" and "DELETE LIST" write at once.
+class Spell_Lists : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Spell_Lists(QWidget* parent = nullptr);
+    ~Spell_Lists() override;
+
+    qv::IGrid* master_list;
+    qv::IGrid* NPCspell;
+    QLabel* status;
+    QAction* spell_find;
+    QAction* VST;
+    ButtonEx* Command1;  // + ROW
+    ButtonEx* Command2;  // DEL ROW
+    ButtonEx* COPY;
+    ButtonEx* paste;
+    ButtonEx* newlist;
+    ButtonEx* DELLIST;
+    ButtonEx* savx;
+
+    void populate_grids();
+    void key_mouse_move();
+    void paste_Click();
+    void savx_Click();
+    void remove_dups();
+
+    void master_list_CellMouseEvent(int button, int row, int col);
+    void NPCspell_CellMouseEvent(int button, int row, int col);
+    void NPCspell_CellEditCommitted(int row, int col);
+    void spell_find_Click();
+    void VST_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void COPY_Click();
+    void newlist_Click();
+    void DELLIST_Click();
+
+    // The list whose entries NPCspell holds (set by key_mouse_move, cleared by "DELETE LIST").
+    std::optional<qint64> shown_list_id() const { return shown_list_; }
+    // The rows "COPY ROW/S" took, 11 cells each (a cell read as NULL stays NULL).
+    const QList<QVariantList>& row_clipboard() const { return row_clipboard_; }
+
+private:
+    void build_controls();
+    void build_layout();
+    void connect_events();
+    void look_up_spell_name(int row);
+    QVariant list_id_for_new_rows() const;
+    void show_status(const QString& text);
+
+    std::optional<qint64> shown_list_;
+    QList<QVariantList> row_clipboard_;
+};

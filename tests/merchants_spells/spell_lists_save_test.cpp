@@ -1,0 +1,203 @@
+#include "spell_fixture.h"
+
+#include "Connection.h"
+
+class SpellListsSave : public SpellFixture {
+protected:
+    void save(Spell_Lists* e) { emit e->savx->Click(); }
+};
+
+TEST_F(SpellListsSave, WritesTheRowsWithSmallestFreeIdsAndTheListColumns)
+{
+    add_lists();
+    exec("INSERT INTO npc_spells (id, name) VALUES (9, 'other')");
+    exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid) VALUES (4, 9, 200), (6, 9, 201)");
+    Spell_Lists* e = editor_on_list(1);
+    const auto add = [e](const QVariant& spell) {
+        e->NPCspell->setCurCell(0, 0);
+        e->Command1_Click();
+        const int row = e->NPCspell->RowCount();
+        e->NPCspell->setCellValue(row, 3, spell);
+        return row;
+    };
+    add("0200");                                            // a repeat of row 1: removed
+    add(0);                                                 // spell 0: kept in the grid, not written
+    e->NPCspell->setCellValue(add(203), 5, QVariant());     // type left empty: 256
+    add(QVariant());                                        // no spell id: removed
+    e->master_list->setCellValue(1, 2, "Renamed");
+    e->master_list->setCellValue(1, 5, 42);
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_EQ(column(e->NPCspell, 3), (QStringList{"200", "202", "0", "203"}));
+    EXPECT_EQ(entries_of(1), (QList<QStringList>{
+                                 {"1", "1", "200", "2", "1", "20", "10", "-1", "1", "<NULL>", "10", "90"},
+                                 {"2", "1", "202", "1", "5", "60", "25", "3000", "2", "-10", "0", "0"},
+                                 {"3", "1", "9999", "8", "1", "65", "5", "-1", "0", "0", "7", "8"},
+                                 {"5", "1", "203", "256", "1", "70", "-1", "-1", "0", "0", "0", "0"}}));
+    EXPECT_EQ(rows("SELECT name, parent_list, attack_proc, proc_chance FROM npc_spells WHERE id = 1"),
+              (QList<QStringList>{{"Renamed", "0", "-1", "42"}}));
+    EXPECT_EQ(entries_of(9).size(), 2);
+}
+
+TEST_F(SpellListsSave, NothingHappensWithoutRowsOrWithoutAList)
+{
+    add_lists();
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(2);  // no entries
+    e->master_list->setCellValue(2, 2, "named now");
+    save(e);
+    e->master_list->setCurCell(0, 0);
+    e->Command1_Click();
+    save(e);
+    EXPECT_EQ(checksums(), before);
+    EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(SpellListsSave, SavingWithNothingEditedChangesNoByte)
+{
+    add_lists();
+    exec("UPDATE npc_spells SET range_proc = 7, idle_b_chance = 3 WHERE id = 1");
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(1);
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(checksums(), before);
+    // The NULL name of list 2 stays NULL through a save of that list.
+    e = editor_on_list(2);
+    e->Command1_Click();
+    save(e);
+    EXPECT_EQ(scalar("SELECT name IS NULL FROM npc_spells WHERE id = 2"), "1");
+    // A pasted copy of a row whose resist_adjust is NULL writes NULL too; a typed value replaces it.
+    e = editor_on_list(1);
+    e->NPCspell->setCellSelected(1, 3, true);
+    e->NPCspell->setCurCell(1, 3);
+    e->COPY_Click();
+    e->master_list->user_press(2, 2);
+    e->paste_Click();
+    e->NPCspell->user_edit(1, 7, "30");
+    save(e);
+    EXPECT_EQ(scalar("SELECT resist_adjust IS NULL FROM npc_spells_entries WHERE npc_spells_id = 2"), "1");
+    e->NPCspell->user_edit(1, 11, "5");
+    save(e);
+    EXPECT_EQ(scalar("SELECT resist_adjust FROM npc_spells_entries WHERE npc_spells_id = 2"), "5");
+}
+
+TEST_F(SpellListsSave, ABadCellStopsTheSaveBeforeAnythingIsWritten)
+{
+    add_lists();
+    struct Case {
+        const char* name;
+        qv::IGrid* Spell_Lists::*grid;
+        int col;
+        QVariant value;
+    } cases[] = {
+        {"spell id not a number", &Spell_Lists::NPCspell, 3, "abc"},
+        {"spell id out of range", &Spell_Lists::NPCspell, 3, 70000},
+        {"empty minlevel", &Spell_Lists::NPCspell, 6, ""},
+        {"maxlevel out of range", &Spell_Lists::NPCspell, 7, 256},
+        {"manacost not whole", &Spell_Lists::NPCspell, 8, "2.5"},
+        {"priority out of range", &Spell_Lists::NPCspell, 10, -40000},
+        {"resist_adjust not a number", &Spell_Lists::NPCspell, 11, "x"},
+        {"proc_chance out of range", &Spell_Lists::master_list, 5, 128},
+        {"parent_list negative", &Spell_Lists::master_list, 3, -1},
+        {"name too long", &Spell_Lists::master_list, 2, QString(256, 'n')},
+    };
+    const QString before = checksums();
+    for (const Case& c : cases) {
+        Spell_Lists* e = editor_on_list(1);
+        qv::IGrid* grid = e->*c.grid;
+        const QVariant old = grid->CellValue(1, c.col);
+        grid->setEditable(true);
+        ASSERT_TRUE(grid->user_edit(1, c.col, c.value.toString())) << c.name;
+        shown().clear();
+        save(e);
+        grid->setCellValue(1, c.col, old);
+        ASSERT_EQ(shown().size(), 1) << c.name;
+        EXPECT_TRUE(shown()[0].startsWith("Row 1 of the")) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains((e->*c.grid)->ColHeaderText(c.col))) << c.name;
+        EXPECT_NE(e->status->text(), "READY>");
+        EXPECT_EQ(checksums(), before) << c.name;
+    }
+}
+
+TEST_F(SpellListsSave, AStatementRefusedHalfWayLeavesTheOldEntries)
+{
+    add_lists();
+    exec("CREATE TRIGGER refuse_spell_666 BEFORE INSERT ON npc_spells_entries FOR EACH ROW "
+         "IF NEW.spellid = 666 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'spell 666 is refused'; END IF");
+    exec("INSERT INTO spells_new (id, name) VALUES (666, 'Doom')");
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(1);
+    e->Command1_Click();
+    e->NPCspell->setCellValue(3, 3, 666);
+    save(e);
+    exec("DROP TRIGGER refuse_spell_666");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("spell 666 is refused")) << shown()[0].toStdString();
+    EXPECT_NE(e->status->text(), "READY>");
+    EXPECT_EQ(checksums(), before);
+}
+
+TEST_F(SpellListsSave, TheSaveWritesOnlyTheListItsEntriesCameFrom)
+{
+    add_lists();
+    Spell_Lists* e = editor_on_list(1);
+    e->master_list->setCurCell(2, 2);  // another list is current, its entries were never loaded
+    const QString before = checksums();
+    save(e);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("Nothing was saved"));
+    EXPECT_EQ(checksums(), before);
+}
+
+TEST_F(SpellListsSave, StatementsDoNotGrowWithTheRows)
+{
+    add_spells();
+    exec("INSERT INTO spells_new (id, name) SELECT seq, CONCAT('Spell ', seq) FROM seq_1000_to_1199");
+    exec("INSERT INTO npc_spells (id, name) VALUES (1, 'small'), (2, 'large')");
+    exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid) SELECT seq - 999, 1, seq FROM seq_1000_to_1002");
+    exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid) SELECT seq - 899, 2, seq FROM seq_1000_to_1099");
+    long long counts[2] = {};
+    for (int list : {1, 2}) {
+        Spell_Lists* e = editor_on_list(list);
+        e->NPCspell->setCellValue(1, 6, 9);
+        const long long before = data::statements_sent();
+        save(e);
+        counts[list - 1] = data::statements_sent() - before;
+        EXPECT_EQ(e->status->text(), "READY>");
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_LE(counts[1], 8);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc_spells_entries WHERE npc_spells_id = 2 AND minlevel = 9"), "1");
+}
+
+TEST_F(SpellListsSave, NewListThenSaveAndDeleteList)
+{
+    add_lists();
+    exec("INSERT INTO npc_spells (id, name) VALUES (4, 'four')");
+    exec("INSERT INTO npc_types (id, name, npc_spells_id) VALUES (77, 'caster', 1)");
+    Spell_Lists* e = editor_on_list(1);
+    const int shown_row = e->master_list->CurRow();
+    e->newlist_Click();
+    EXPECT_EQ(row_texts(e->master_list, 1), (QStringList{"3", "CUSTOM SPELL-LIST", "0", "-1", "10"}));
+    EXPECT_EQ(e->master_list->CurRow(), shown_row + 1);
+    EXPECT_EQ(rows("SELECT id, name, parent_list, attack_proc, proc_chance, range_proc, rproc_chance, defensive_proc, "
+                   "idle_b_chance FROM npc_spells WHERE id = 3"),
+              (QList<QStringList>{{"3", "CUSTOM SPELL-LIST", "0", "-1", "10", "-1", "0", "-1", "0"}}));
+    EXPECT_EQ(entries_of(3), (QList<QStringList>{{"4", "3", "200", "2", "1", "13", "-1", "-1", "0", "0", "0", "0"}}));
+    e->NPCspell->setCellValue(1, 6, 2);
+    save(e);  // saves list 1, still shown
+    EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_EQ(scalar("SELECT minlevel FROM npc_spells_entries WHERE npc_spells_id = 1 AND spellid = 200"), "2");
+
+    e->master_list->user_press(shown_row + 1, 2);
+    e->DELLIST_Click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc_spells WHERE id = 1"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc_spells_entries WHERE npc_spells_id = 1"), "0");
+    EXPECT_EQ(scalar("SELECT npc_spells_id FROM npc_types WHERE id = 77"), "1");
+    EXPECT_EQ(e->NPCspell->RowCount(), 0);
+    EXPECT_FALSE(e->shown_list_id().has_value());
+    EXPECT_EQ(column(e->master_list, 1), (QStringList{"3", "2", "4"}));
+}
