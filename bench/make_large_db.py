@@ -2,7 +2,7 @@
 """Prints a large game database for the benchmarks as SQL, to load after tests/db/schema.sql:
     python3 bench/make_large_db.py [NPC_COUNT] | mariadb DBNAME
 70,000 NPCs by default, every grid column filled, spread over ten zones through spawn groups
-and spawn points, with loot tables and items so the loot panel has something to show."""
+and spawn points, with loot tables and items so the loot panel has something to show, and spells with NPC spell lists."""
 import os
 import random
 import sys
@@ -87,4 +87,24 @@ for k in range(1, count + 1):
         flush(npc_rows, groups, members, points)
         npc_rows, groups, members, points = [], [], [], []
 flush(npc_rows, groups, members, points)
+
+# Spells and NPC spell lists: 40,000 spells, 5,000 lists of 20 entries each.
+SPELLS, LISTS, PER_LIST = 40000, 5000, 20
+SPELL_WORDS = ["Heal", "Fire", "Frost", "Root", "Snare", "Ward", "Bolt", "Storm", "Shield", "Blessing", "Curse",
+               "Strike", "Light", "Shadow", "Spirit", "Venom"]
+for row in inserts("spells_new", ["id", "name", "mana"],
+                   [(i, "%s %s %d" % (rng.choice(SPELL_WORDS), rng.choice(SPELL_WORDS).lower(), i), rng.randint(5, 500))
+                    for i in range(1, SPELLS + 1)]):
+    w(row)
+for row in inserts("npc_spells", ["id", "name", "parent_list", "attack_proc", "proc_chance"],
+                   [(i, "%s list %d" % (rng.choice(SPELL_WORDS), i), 0, -1, 3) for i in range(1, LISTS + 1)]):
+    w(row)
+spell_entries = []
+for lid in range(1, LISTS + 1):
+    for sid in rng.sample(range(1, SPELLS + 1), PER_LIST):
+        spell_entries.append((len(spell_entries) + 1, lid, sid, rng.choice((1, 2, 4, 8, 256)), rng.randint(1, 50),
+                              rng.randint(51, 70), rng.randint(-1, 200), -1, rng.randint(0, 5), None))
+for row in inserts("npc_spells_entries", ["id", "npc_spells_id", "spellid", "type", "minlevel", "maxlevel",
+                                          "manacost", "recast_delay", "priority", "resist_adjust"], spell_entries):
+    w(row)
 w("INSERT INTO variables (varname, value) VALUES ('DBVersion', 'large_benchmark');\n")
