@@ -3,14 +3,19 @@
 #include "Copy_NPC.h"
 #include "Edit_NPC.h"
 #include "NPC_EDIT.h"
+#include "Name_Generator.h"
 #include "Random_Field.h"
+#include "User_Tool.h"
+#include "Weapon_Shield_View.h"
 #include "WindowOpener.h"
 #include "Wiring.h"
 #include "add_sub_field.h"
 #include "filter.h"
 #include "npc_level_search.h"
 #include "npc_range.h"
+#include "race_form_view.h"
 #include "special_attacks.h"
+#include "tintmaker.h"
 
 void wire_npc_tools(NPC_EDIT& w)
 {
@@ -37,4 +42,11 @@ void wire_npc_tools(NPC_EDIT& w)
     opener::wire<Adjust_Stats>(w.fix_min_max_dmgX, &w);
     w.open_stat_adjuster = [] { opener::open_window<Adjust_Stats>(); };
     opener::wire<special_attacks>(w.spec_attcks_view, &w);
+
+    opener::wire<tintmaker>(w.tintmex, &w);
+    opener::wire<User_Tool>(w.tools, &w);
+    opener::wire<race_form_view>(w.RACE_PICS, &w);
+    opener::wire<Weapon_Shield_View>(w.view_weaponsx, &w);
+    w.open_name_generator = [] { opener::open_window<Name_Generator>(); };
+    w.open_race_picture_browser = [] { opener::open_window<race_form_view>(); };
 }

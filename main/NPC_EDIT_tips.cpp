@@ -2,13 +2,10 @@
 #include "NPC_EDIT.h"
 
 #include "ButtonEx.h"
-#include "Forms.h"
-#include "ItemReader.h"
-#include "MessageBox.h"
 #include "Module1.h"
 #include "Window.h"
 #include "numbers.h"
-#include "references.h"
+#include "reference_lists.h"
 
 #include <QPixmap>
 #include <optional>
@@ -24,7 +21,6 @@ enum Col {
 };
 
 const QString kDefaultPicture = QStringLiteral("resources\\vuzarorev.bmp");
-const QString kBodyTypesFile = QStringLiteral("resources/body_types.txt");
 
 // The column action button's colour (0xBBGGRR) by grid column; none where it stays hidden.
 std::optional<OleColor> column_colour(int col)
@@ -88,45 +84,6 @@ std::optional<QChar> picture_letter(qint32 race, qint32 gender, qint32 texture)
     if (pick < 0 || pick >= letters)
         return std::nullopt;
     return QChar(QLatin1Char(char('a' + pick)));
-}
-
-QString as_lines(const QStringList& lines)
-{
-    QString out;
-    for (const QString& line : lines)
-        out += line + QStringLiteral("\r\n");
-    return out;
-}
-
-QString gender_list()
-{
-    return as_lines({"Gender ID's and Gender", "0   Male", "1   Female", "2   Monster"});
-}
-
-QString size_list()
-{
-    return as_lines({"Size Info", "4 dwarf sized", "6 human sized", "8 super human sized", "20+ giant sized"});
-}
-
-QString class_list()
-{
-    QStringList lines{QStringLiteral("Class ID's and Class")};
-    for (int k = 1; k <= Module1::class_count; ++k)
-        lines << Module1::class_table[k][1] + "\t" + Module1::class_table[k][2];
-    return as_lines(lines);
-}
-
-// The body type list, or nothing when its file cannot be read.
-std::optional<QString> body_type_list()
-{
-    text::ItemReader in(kBodyTypesFile, text::ItemReader::Blanks::DropTrailing);
-    if (!in.is_open())
-        return std::nullopt;
-    QStringList lines{QStringLiteral("Body Type ID's and Body Type")};
-    QString item;
-    while (in.next(item))
-        lines << item;
-    return as_lines(lines);
 }
 
 }  // namespace
@@ -250,28 +207,21 @@ void NPC_EDIT::ButtonEx1_Click()
 // The reference lists and the race picture browser that belong to a column or to the tip.
 void NPC_EDIT::show_column_aids(int col)
 {
-    if (col == kBodytype) {
-        if (const auto list = body_type_list())
-            show_reference_list(*list);
-        else
-            ui::msg_box(QStringLiteral("The body type list cannot be shown: %1 cannot be read.").arg(kBodyTypesFile));
-    }
+    if (col == kBodytype)
+        reference_lists::show_body_types();
     if (col == kGender)
-        show_reference_list(gender_list());
+        show_reference_list(reference_lists::gender_list());
     if (col == kSize)
-        show_reference_list(size_list());
+        show_reference_list(reference_lists::size_list());
     if ((help->text().left(4) == QLatin1String("Race") || col == kTexture) && open_race_picture_browser)
         open_race_picture_browser();
     if (help->text().left(5) == QLatin1String("Class"))
-        show_reference_list(class_list());
+        show_reference_list(reference_lists::class_list());
 }
 
-void NPC_EDIT::show_reference_list(const QString& text)
-{
-    forms::show<references>()->output->setPlainText(text);
-}
+void NPC_EDIT::show_reference_list(const QString& text) { reference_lists::show(text); }
 
-void NPC_EDIT::class_listx_Click() { show_reference_list(class_list()); }
+void NPC_EDIT::class_listx_Click() { show_reference_list(reference_lists::class_list()); }
 
 void NPC_EDIT::help_Click()
 {

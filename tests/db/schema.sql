@@ -163,7 +163,7 @@ CREATE TABLE npc_types_tint (
   grn9x tinyint(3) unsigned NOT NULL DEFAULT 0,
   blu9x tinyint(3) unsigned NOT NULL DEFAULT 0,
   PRIMARY KEY (id)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3;
 
 -- ---------------------------------------------------------------- loot
 
