@@ -43,20 +43,18 @@ Weapon_Shield_View::Weapon_Shield_View(QWidget* parent) : QWidget(parent)
     File1->setFixedWidth(170);
     auto* pictures = new QGridLayout;
     for (int k = 0; k < kSlots; ++k) {
-        auto* image = new ClickLabel(this);
-        image->setFixedSize(kPicture, kPicture);
+        // Each slot: the picture with its name under it, in a cell of fixed size.
+        auto* cell = new QWidget(this);
+        cell->setFixedSize(124, kPicture + 22);
+        auto* image = new ClickLabel(cell);
+        image->setGeometry((124 - kPicture) / 2, 0, kPicture, kPicture);
         image->setScaledContents(true);
         image->setCursor(Qt::PointingHandCursor);
-        QSizePolicy keep = image->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        image->setSizePolicy(keep);
         connect(image, &ClickLabel::clicked, this, [this, k] { Imagex_Click(k); });
-        auto* name = new QLabel(QStringLiteral(">"), this);
+        auto* name = new QLabel(QStringLiteral(">"), cell);
         name->setAlignment(Qt::AlignHCenter);
-        auto* cell = new QVBoxLayout;
-        cell->addWidget(image, 0, Qt::AlignHCenter);
-        cell->addWidget(name);
-        pictures->addLayout(cell, k / 5, k % 5);
+        name->setGeometry(0, kPicture + 2, 124, 18);
+        pictures->addWidget(cell, k / 5, k % 5);
         Imagex[k] = image;
         nm[k] = name;
     }
@@ -65,6 +63,7 @@ Weapon_Shield_View::Weapon_Shield_View(QWidget* parent) : QWidget(parent)
     nm[17] = caption(QStringLiteral("The Weapon/Shield numbers go into d_meele_texture1and 2 fields in the table. "
                                     "These are all the way to the right of the grid"),
                      this);
+    nm[15]->setMinimumWidth(150);
     idnum = new QLineEdit(QStringLiteral("0"), this);
     idnum->setFixedWidth(120);
     Next_Page = make_button(QStringLiteral("Next Page"), this);
@@ -85,6 +84,7 @@ Weapon_Shield_View::Weapon_Shield_View(QWidget* parent) : QWidget(parent)
     auto* top = new QHBoxLayout(this);
     top->addLayout(list);
     top->addLayout(right, 1);
+    top->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { File1_Click(File1->row(item)); });
     connect(Next_Page, &ButtonEx::Click, this, &Weapon_Shield_View::Next_Page_Click);
