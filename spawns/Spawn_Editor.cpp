@@ -11,6 +11,7 @@
 #include "WindowOpener.h"
 #include "Zone_Search.h"
 #include "spawn_db.h"
+#include "spawn_ui.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -49,13 +50,6 @@ QLabel* make_label(QWidget* parent, const QString& text)
     return l;
 }
 
-LiteBtnCtrl* make_lite(QWidget* parent, const QString& name, const QString& caption, int width = 110)
-{
-    auto* b = new LiteBtnCtrl(name, parent);
-    b->setCaption(caption);
-    b->setFixedSize(width, 24);
-    return b;
-}
 
 // The close button's picture: a red square with a white cross.
 QImage close_picture()

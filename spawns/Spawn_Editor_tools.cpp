@@ -11,20 +11,12 @@
 
 namespace {
 
-QVariantList as_values(const QList<qint32>& ids)
-{
-    QVariantList out;
-    for (qint32 id : ids)
-        out << id;
-    return out;
-}
-
 // The members of the groups, by group, in the order the table gives them.
 QHash<qint32, QList<qint64>> members_of(const QList<qint32>& groups)
 {
     QHash<qint32, QList<qint64>> out;
     auto& rs = *Module1::db_rs;
-    const QVariantList ids = as_values(groups);
+    const QVariantList ids = spawn_db::id_values(groups);
     for (int start = 0; start < ids.size(); start += spawn_db::kBatch) {
         const QVariantList part = ids.mid(start, spawn_db::kBatch);
         rs.Open(QStringLiteral("SELECT spawngroupID, npcID FROM spawnentry WHERE spawngroupID IN (%1) "
@@ -153,7 +145,7 @@ void Spawn_Editor::Adjust_RespawntimeX_Click()
     qint64 respawn = 0;
     if (!ask_tool_value(QStringLiteral("New Respawntime? 0=cancel"), respawn))
         return;
-    const QVariantList groups = as_values(listed_groups());
+    const QVariantList groups = spawn_db::id_values(listed_groups());
     if (!shared_db::reopen())
         return;
     try {

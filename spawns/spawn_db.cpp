@@ -8,7 +8,7 @@
 namespace spawn_db {
 
 void update_by_key(const QString& table, const QString& key, const QStringList& columns,
-                   const QList<QVariantList>& rows)
+                   const QList<QVariantList>& rows, const QString& where, const QVariantList& where_params)
 {
     QStringList sets;
     for (const QString& c : columns)
@@ -25,8 +25,9 @@ void update_by_key(const QString& table, const QString& key, const QStringList& 
             values << rows[i];
         }
         Module1::db_conn->Execute(QStringLiteral("UPDATE `%1` t JOIN (%2) v ON t.`%3` = v.`%3` SET %4")
-                                      .arg(table, selects.join(QStringLiteral(" UNION ALL ")), key, sets.join(u',')),
-                                  values);
+                                          .arg(table, selects.join(QStringLiteral(" UNION ALL ")), key, sets.join(u',')) +
+                                      (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                                  values + where_params);
     }
 }
 
@@ -55,6 +56,14 @@ void for_each_batch(const QString& sql, const QVariantList& before, const QVaria
         const QVariantList part = values.mid(start, kBatch);
         Module1::db_conn->Execute(sql.arg(loot::placeholders(part.size())), before + part + after);
     }
+}
+
+QVariantList id_values(const QList<qint32>& ids)
+{
+    QVariantList out;
+    for (qint32 id : ids)
+        out << id;
+    return out;
 }
 
 bool is_number(const QString& text)

@@ -13,8 +13,9 @@ constexpr int kBatch = 500;
 
 // Updates existing rows in place: each row is the key value followed by the values of `columns`, in order.
 // One UPDATE per kBatch rows; a key without a row changes nothing (no row is created).
+// `where` (with `where_params`) narrows the rows further, e.g. "t.zoneid = ?".
 void update_by_key(const QString& table, const QString& key, const QStringList& columns,
-                   const QList<QVariantList>& rows);
+                   const QList<QVariantList>& rows, const QString& where = {}, const QVariantList& where_params = {});
 
 // Inserts rows of `columns`, one multi-row INSERT per kBatch rows.
 void insert_rows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
@@ -23,6 +24,9 @@ void insert_rows(const QString& table, const QStringList& columns, const QList<Q
 // after `before` and before `after`.
 void for_each_batch(const QString& sql, const QVariantList& before, const QVariantList& values,
                     const QVariantList& after = {});
+
+// Ids as bound values.
+QVariantList id_values(const QList<qint32>& ids);
 
 // A decimal number, blanks around it ignored ("12", " -3 ", "2.5", ".5").
 bool is_number(const QString& text);

@@ -1,0 +1,267 @@
+#include "Grid_Edit.h"
+
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Random.h"
+#include "SharedDb.h"
+#include "grid_check.h"
+#include "loot_db.h"
+#include "spawn_db.h"
+
+#include <QApplication>
+#include <QHash>
+#include <cmath>
+
+using grid_check::Column;
+using grid_check::Empty;
+using grid_check::Kind;
+using grid_check::kInt32Hi;
+using grid_check::kInt32Lo;
+using grid_check::kReal;
+
+namespace {
+
+const QString kWaypoints = QStringLiteral("waypoint");
+const QString kGrids = QStringLiteral("grid");
+const QStringList kEntryColumns = {"gridid", "zoneid", "number", "x", "y", "z", "heading", "pause"};
+
+// The zone's largest grid id plus one; 1 for a zone without grids.
+qint32 next_grid_id(qint32 zoneid)
+{
+    return static_cast<qint32>(
+        loot::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM grid WHERE zoneid = ?"), {zoneid})
+            .toLongLong());
+}
+
+// Runs `work` in one transaction on the shared connection (opened anew after re-reading the settings);
+// a refused statement rolls back and is shown. False when nothing was done.
+template <class Work>
+bool in_transaction(const QString& action, Work work)
+{
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return false;
+    try {
+        Module1::db_conn->BeginTrans();
+        work();
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(action, e);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Reads the waypoint rows: number, x, y, z, heading, pause. Rows with an empty pause cell are left out when
+// asked; numbers may appear only once. A position the user did not change goes as it was read.
+QString Grid_Edit::read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows) const
+{
+    const Empty empty = Empty::Refuse;  // every written cell must hold a number
+    const QList<Column> cols = {{1, Kind::Integer, kInt32Lo, kInt32Hi, empty}, {2, Kind::Real, -kReal, kReal, empty},
+                                {3, Kind::Real, -kReal, kReal, empty},         {4, Kind::Real, -kReal, kReal, empty},
+                                {5, Kind::Real, -kReal, kReal, empty},         {6, Kind::Integer, kInt32Lo, kInt32Hi, empty}};
+    QHash<qlonglong, int> row_of_number;
+    for (int row = 1; row <= grids->RowCount(); ++row) {
+        if (skip_empty_pause && grids->CellIsEmpty(row, 6))
+            continue;
+        QVariantList values;
+        QString problem = grid_check::read_row(*grids, kWaypoints, row, cols, values);
+        if (!problem.isEmpty())
+            return problem;
+        const PointRow p = points_.value(row - 1);
+        for (int k = 0; k < 4; ++k)
+            if (p.read && !p.typed[k] && grids->CellIsNumber(row, 2 + k) &&
+                grids->CellNumber(row, 2 + k) == std::floor(p.stored[k]))
+                values[1 + k] = p.stored[k];
+        const qlonglong number = values[0].toLongLong();
+        if (row_of_number.contains(number))
+            return QStringLiteral("Rows %1 and %2 of the waypoint list hold the same waypoint number %3; each "
+                                  "number may appear only once.")
+                       .arg(row_of_number.value(number))
+                       .arg(row)
+                       .arg(number) +
+                   grid_check::nothing_saved();
+        row_of_number.insert(number, row);
+        rows << values;
+    }
+    return {};
+}
+
+void Grid_Edit::addgridrow_Click()
+{
+    const qint32 zone = zone_id();
+    const bool done = in_transaction(QStringLiteral("New Grid"), [zone] {
+        const qint32 id = next_grid_id(zone);
+        auto& c = *Module1::db_conn;
+        c.Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"), {id, zone});
+        c.Execute(QStringLiteral("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause) "
+                                 "VALUES (?, ?, 1, 0, 0, 0, 0, 0)"),
+                  {id, zone});
+    });
+    if (!done)
+        return;
+    load_grids();
+    empty_waypoints();
+    QApplication::beep();
+}
+
+void Grid_Edit::Copy_grid_Click()
+{
+    if (allgrids->CurRow() < 1 || grids->RowCount() < 1 || allgrids->RowCount() < 1)
+        return;
+    QList<QVariantList> rows;
+    const QString problem = read_waypoints(false, rows);
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem.chopped(grid_check::nothing_saved().size()) + QStringLiteral(" Nothing was copied."));
+        return;
+    }
+    const qint32 zone = zone_id();
+    const bool done = in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
+        const qint32 id = next_grid_id(zone);
+        Module1::db_conn->Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"),
+                                  {id, zone});
+        QList<QVariantList> entries;
+        for (const QVariantList& r : rows)
+            entries << (QVariantList{id, zone} + r);
+        spawn_db::insert_rows(QStringLiteral("grid_entries"), kEntryColumns, entries);
+    });
+    if (!done)
+        return;
+    load_grids();
+    empty_waypoints();
+    QApplication::beep();
+}
+
+void Grid_Edit::grid_random_Click()
+{
+    if (allgrids->CurRow() < 1)
+        return;
+    const int n = grids->RowCount();
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
+    auto& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT x, y, z, heading FROM grid_entries WHERE zoneid = ?"), Module1::db_conn,
+                data::CursorType::Static, data::LockType::Optimistic, {zone_id()});
+        Module1::record_count = rs.RecordCount();
+        const int count = rs.RecordCount();
+        if (count == 0) {
+            rs.Close();
+            ui::msg_box(QStringLiteral("No Reference GRIDS to use"));
+            return;
+        }
+        for (int row = 1; row <= n; ++row) {
+            const int k = static_cast<int>(std::floor(qv_random::rnd() * count));
+            rs.Move(k);
+            for (int c = 2; c <= 5; ++c)
+                grids->setCellValue(row, c, std::floor(rs.Fields(c - 2).toDouble()));
+            grids->setCellValue(row, 6, 0);
+            if (row <= points_.size())
+                points_[row - 1].read = false;  // new values: they go as shown
+        }
+        rs.Close();
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Suggest Values"), e);
+    }
+}
+
+void Grid_Edit::remove_grid_Click()
+{
+    const int row = allgrids->CurRow();
+    if (row < 1)
+        return;
+    qint64 id = 0;
+    if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id))
+        return;
+    const qint32 zone = zone_id();
+    const bool done = in_transaction(QStringLiteral("Delete Grid"), [zone, id] {
+        auto& c = *Module1::db_conn;
+        c.Execute(QStringLiteral("DELETE FROM grid WHERE zoneid = ? AND id = ?"), {zone, id});
+        c.Execute(QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?"), {zone, id});
+    });
+    if (!done)
+        return;
+    empty_waypoints();
+    load_grids();
+    QApplication::beep();
+}
+
+void Grid_Edit::Savex_Click()
+{
+    const int current = allgrids->CurRow();
+    if (current < 1)
+        return;
+    const QList<Column> type_cols = {{2, Kind::Integer, kInt32Lo, kInt32Hi}, {3, Kind::Integer, kInt32Lo, kInt32Hi}};
+    QList<QVariantList> types;
+    qint64 target = 0;
+    for (int row = 1; row <= allgrids->RowCount(); ++row) {
+        qint64 id = 0;
+        if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id)) {
+            ui::msg_box(QStringLiteral("Row %1 of the grid list: \"id\" must be a whole number, not \"%2\".")
+                            .arg(row)
+                            .arg(allgrids->CellText(row, 1)) +
+                        grid_check::nothing_saved());
+            return;
+        }
+        QVariantList values{id};
+        const QString problem = grid_check::read_row(*allgrids, kGrids, row, type_cols, values);
+        if (!problem.isEmpty()) {
+            ui::msg_box(problem);
+            return;
+        }
+        types << values;
+        if (row == current)
+            target = id;
+    }
+    const qint32 zone = zone_id();
+    // The waypoints go only into the grid they were read for, in the zone the list shows.
+    const bool with_waypoints = shown_ && shown_->zoneid == zone && shown_->gridid == target;
+    QList<QVariantList> rows;
+    if (with_waypoints) {
+        const QString problem = read_waypoints(true, rows);
+        if (!problem.isEmpty()) {
+            ui::msg_box(problem);
+            return;
+        }
+    }
+    const bool done = in_transaction(QStringLiteral("Save"), [&] {
+        spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
+                                QStringLiteral("t.zoneid = ?"), {zone});
+        if (!with_waypoints)
+            return;
+        QVariantList numbers;
+        QList<QVariantList> entries;
+        for (const QVariantList& r : rows) {
+            numbers << r[0];
+            entries << (QVariantList{target, zone} + r);
+        }
+        Module1::db_conn->Execute(
+            QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?") +
+                (numbers.isEmpty() ? QString()
+                                   : QStringLiteral(" AND number NOT IN (%1)").arg(loot::placeholders(numbers.size()))),
+            QVariantList{zone, target} + numbers);
+        if (entries.isEmpty())
+            return;
+        QStringList tuples;
+        QVariantList values;
+        for (const QVariantList& e : entries) {
+            tuples << QStringLiteral("(?,?,?,?,?,?,?,?)");
+            values << e;
+        }
+        Module1::db_conn->Execute(
+            QStringLiteral("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause) VALUES %1 "
+                           "ON DUPLICATE KEY UPDATE x = VALUES(x), y = VALUES(y), z = VALUES(z), "
+                           "heading = VALUES(heading), pause = VALUES(pause)")
+                .arg(tuples.join(u',')),
+            values);
+    });
+    if (!done)
+        return;
+    Module1::current_gridid = static_cast<qint32>(target);
+    ui::msg_box(QStringLiteral("Completed!"));
+    QApplication::beep();
+}

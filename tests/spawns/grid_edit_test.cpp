@@ -1,0 +1,275 @@
+#include "Forms.h"
+#include "Grid_Edit.h"
+#include "LiteBtnCtrl.h"
+#include "ModuleFixture.h"
+#include "Random.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+
+// Zone butcher (68) with grids 1, 2 and 7; zone qeynos2 (2) with grid 1; zone oasis (37) without grids.
+class GridEdit : public ModuleFixture {
+protected:
+    void SetUp() override
+    {
+        ModuleFixture::SetUp();
+        testdb::exec("INSERT INTO zone (short_name, long_name, zoneidnumber) VALUES ('butcher','Butcherblock',68),"
+                     "('qeynos2','North Qeynos',2),('oasis','Oasis',37)");
+        testdb::exec("INSERT INTO grid (id, zoneid, type, type2) VALUES (1,68,0,1),(2,68,3,2),(7,68,1,0),(1,2,2,2)");
+        testdb::exec("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause, centerpoint) VALUES "
+                     "(1,68,1,10.75,-0.5,3.25,127.5,10,1),(1,68,2,20,21,22,23,0,0),(1,68,5,-12.25,12.75,0,0,30,1),"
+                     "(2,68,1,100,100,100,0,0,0),(1,2,1,-5,-5,-5,0,0,0),(1,2,2,-6,-6,-6,0,0,0)");
+    }
+    void TearDown() override
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ModuleFixture::TearDown();
+    }
+    Grid_Edit* editor() { return forms::get<Grid_Edit>(); }
+    static QStringList row(const qv::IGrid* g, int r)
+    {
+        QStringList out;
+        for (int c = 1; c <= g->ColCount(); ++c)
+            out << g->CellText(r, c);
+        return out;
+    }
+    static QStringList rows_of(const qv::IGrid* g)
+    {
+        QStringList out;
+        for (int r = 1; r <= g->RowCount(); ++r)
+            out << row(g, r).join(',');
+        return out;
+    }
+    static QStringList entries(int zone, int grid)
+    {
+        QStringList out;
+        for (const auto& r : testdb::rows(QString("SELECT number, x*1e0, y*1e0, z*1e0, heading*1e0, pause, centerpoint "
+                                                  "FROM grid_entries WHERE zoneid=%1 AND gridid=%2 ORDER BY number")
+                                              .arg(zone)
+                                              .arg(grid)))
+            out << r.join(',');
+        return out;
+    }
+    static QString checksums()
+    {
+        QStringList out;
+        for (const auto& r : testdb::rows("CHECKSUM TABLE grid, grid_entries"))
+            out << r.join(':');
+        return out.join('|');
+    }
+};
+
+TEST_F(GridEdit, LoadListsButcherAndShowsWaypointsRoundedDown)
+{
+    Grid_Edit* e = editor();
+    EXPECT_EQ(e->windowTitle(), "Grid Editor");
+    EXPECT_EQ(rows_of(e->allgrids), (QStringList{"1,0,1", "2,3,2", "7,1,0"}));
+    EXPECT_EQ(Module1::current_zoneid.toInt(), 68);
+    EXPECT_EQ(e->hlp->text(), "WanderType:\r\nWannderType /type/\r\n0: Circular\r\n1: Random 10\r\n2: Random\r\n"
+                              "3: Patrol Fwd<->Back\r\n\r\nPausetype  /type2/\r\n0: Random half\r\n1: Full\r\n"
+                              "2: Random pause");
+    e->allgrids->user_press(1, 1);
+    EXPECT_FALSE(e->allgrids->Editable());
+    EXPECT_EQ(rows_of(e->grids), (QStringList{"1,10,-1,3,127,10", "2,20,21,22,23,0", "5,-13,12,0,0,30"}));
+    EXPECT_EQ(Module1::record_count, 3);
+    e->allgrids->user_press(2, 2);
+    EXPECT_TRUE(e->allgrids->Editable());
+    EXPECT_EQ(rows_of(e->grids), QStringList{"1,100,100,100,0,0"});
+    e->allgrids->setCurRow(1);
+    emit e->allgrids->GridKeyEvent();
+    EXPECT_TRUE(e->allgrids->Editable());
+    EXPECT_EQ(e->grids->RowCount(), 3);
+    EXPECT_TRUE(shown().isEmpty());
+
+    e->allgrids->user_press(3, 1);  // grid 7 has no waypoints
+    EXPECT_EQ(shown(), QStringList{"No GRIDS_POINTS for this GRID:7"});
+    EXPECT_EQ(e->grids->RowCount(), 0);
+
+    shown().clear();
+    for (const char* zone : {"oasis", "nowhere"}) {
+        e->zonename->setText(zone);
+        emit e->load_zone->clicked();
+        EXPECT_EQ(e->allgrids->RowCount(), 0);
+    }
+    EXPECT_EQ(shown(), (QStringList{"No GRIDS found in:oasis", "No GRIDS found in:nowhere"}));
+    EXPECT_EQ(Module1::current_zoneid.toInt(), 37);  // a zone without a row keeps the zone loaded last
+}
+
+TEST_F(GridEdit, WaypointsAndWritesBelongToTheListedZone)
+{
+    Grid_Edit* e = editor();
+    e->zonename->setText("qeynos2");  // typed, not loaded
+    e->allgrids->user_press(1, 2);
+    EXPECT_EQ(rows_of(e->grids), (QStringList{"1,10,-1,3,127,10", "2,20,21,22,23,0", "5,-13,12,0,0,30"}));
+    const QString before = checksums();
+    e->Savex->trigger();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(checksums(), before);
+    EXPECT_EQ(Module1::current_gridid.toInt(), 1);
+
+    // New Grid goes into the zone listed, then lists the typed zone.
+    emit e->addgridrow->Click();
+    EXPECT_EQ(testdb::rows("SELECT type, type2 FROM grid WHERE zoneid=68 AND id=8"), (QList<QStringList>{{"2", "0"}}));
+    EXPECT_EQ(entries(68, 8), QStringList{"1,0,0,0,0,0,0"});
+    EXPECT_EQ(rows_of(e->allgrids), QStringList{"1,2,2"});
+    EXPECT_EQ(Module1::current_zoneid.toInt(), 2);
+    EXPECT_EQ(e->grids->RowCount(), 0);
+
+    // Save right after: the waypoints list is empty because the command emptied it: types only.
+    e->allgrids->setCurRow(1);
+    e->allgrids->setCellValue(1, 2, 3);
+    e->Savex->trigger();
+    EXPECT_EQ(testdb::scalar("SELECT type FROM grid WHERE zoneid=2 AND id=1"), "3");
+    EXPECT_EQ(entries(2, 1).size(), 2);
+}
+
+TEST_F(GridEdit, NewGridIds)
+{
+    Grid_Edit* e = editor();
+    emit e->addgridrow->Click();
+    EXPECT_EQ(testdb::scalar("SELECT MAX(id) FROM grid WHERE zoneid=68"), "8");
+    e->zonename->setText("oasis");
+    emit e->load_zone->clicked();
+    emit e->addgridrow->Click();
+    EXPECT_EQ(testdb::rows("SELECT id, type, type2 FROM grid WHERE zoneid=37"), (QList<QStringList>{{"1", "2", "0"}}));
+    EXPECT_EQ(entries(37, 1), QStringList{"1,0,0,0,0,0,0"});
+    EXPECT_EQ(rows_of(e->allgrids), QStringList{"1,2,0"});
+}
+
+TEST_F(GridEdit, RowCommands)
+{
+    Grid_Edit* e = editor();
+    emit e->plusrow->Click();  // on an empty list
+    EXPECT_EQ(rows_of(e->grids), QStringList{"1,0,0,0,0,0"});
+
+    e->allgrids->user_press(1, 1);
+    e->grids->setCurRow(1);
+    emit e->addrow->Click();
+    EXPECT_EQ(rows_of(e->grids), (QStringList{"1,0,0,0,0,0", "2,10,-1,3,127,10", "3,20,21,22,23,0", "4,-13,12,0,0,30"}));
+    EXPECT_EQ(e->grids->CurRow(), 2);
+    e->grids->setCurRow(2);
+    emit e->removegridrow->Click();
+    EXPECT_EQ(rows_of(e->grids), (QStringList{"1,0,0,0,0,0", "2,20,21,22,23,0", "3,-13,12,0,0,30"}));
+    e->grids->setCurCell(0, 0);
+    emit e->addrow->Click();
+    emit e->removegridrow->Click();
+    EXPECT_EQ(e->grids->RowCount(), 3);
+}
+
+TEST_F(GridEdit, SaveKeepsDecimalsAndHiddenColumnsAndLeavesOutEmptyPauses)
+{
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(1, 2);
+    e->allgrids->setCellValue(3, 3, 2);  // types of another grid
+    e->grids->user_edit(2, 2, "25");     // typed: goes as typed
+    e->grids->setCellValue(3, 6, QVariant());  // empty pause: left out
+    e->Savex->trigger();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(entries(68, 1), (QStringList{"1,10.75,-0.5,3.25,127.5,10,1", "2,25,21,22,23,0,0"}));
+    EXPECT_EQ(testdb::scalar("SELECT type2 FROM grid WHERE zoneid=68 AND id=7"), "2");
+
+    // Insert moves the stored values with their rows.
+    e->allgrids->user_press(1, 2);
+    e->grids->setCurRow(1);
+    emit e->addrow->Click();
+    e->Savex->trigger();
+    EXPECT_EQ(entries(68, 1), (QStringList{"1,0,0,0,0,0,1", "2,10.75,-0.5,3.25,127.5,10,0", "3,25,21,22,23,0,0"}));
+}
+
+TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothing)
+{
+    Grid_Edit* e = editor();
+    const QString before = checksums();
+    const struct {
+        int grid;  // 0 the grid list, 1 the waypoints
+        int row, col;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {1, 2, 1, "1", "Rows 1 and 2 of the waypoint list hold the same waypoint number 1"},
+        {1, 3, 3, "north", "Row 3 of the waypoint list: \"y\" must hold a number"},
+        {1, 1, 1, "", "Row 1 of the waypoint list: \"waypoint\" must hold a number"},
+        {0, 2, 2, "fast", "Row 2 of the grid list: \"wonder type\" must hold a number"},
+    };
+    for (const auto& c : cases) {
+        e->allgrids->user_press(1, 2);
+        (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+        shown().clear();
+        e->Savex->trigger();
+        ASSERT_EQ(shown().size(), 1) << c.text;
+        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before);
+        e->zonename->setText("butcher");
+        emit e->load_zone->clicked();
+    }
+    // Copy Grid refuses any empty cell it would write.
+    e->allgrids->user_press(1, 2);
+    e->grids->setCellValue(2, 6, QVariant());
+    shown().clear();
+    emit e->Copy_grid->Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].endsWith("Nothing was copied.")) << shown()[0].toStdString();
+    EXPECT_EQ(checksums(), before);
+}
+
+TEST_F(GridEdit, CopyGridKeepsDecimalsAndDeleteGridRemovesIt)
+{
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(1, 2);
+    e->grids->user_edit(3, 6, "45");
+    emit e->Copy_grid->Click();
+    EXPECT_EQ(testdb::rows("SELECT type, type2 FROM grid WHERE zoneid=68 AND id=8"), (QList<QStringList>{{"2", "0"}}));
+    EXPECT_EQ(entries(68, 8), (QStringList{"1,10.75,-0.5,3.25,127.5,10,0", "2,20,21,22,23,0,0", "5,-12.25,12.75,0,0,45,0"}));
+    EXPECT_EQ(e->grids->RowCount(), 0);
+    EXPECT_EQ(e->allgrids->RowCount(), 4);
+
+    // Delete every grid of the zone, then copy what is still shown: the copy takes id 1.
+    e->allgrids->user_press(1, 2);
+    for (int i = 0; i < 4; ++i) {
+        e->allgrids->setCurRow(1);
+        emit e->remove_grid->Click();
+    }
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid WHERE zoneid=68"), "0");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid_entries WHERE zoneid=68"), "0");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid_entries WHERE zoneid=2"), "2");
+}
+
+TEST_F(GridEdit, SuggestValuesDrawsFromTheZonesWaypoints)
+{
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(1, 2);
+    qv_random::seed(5);
+    emit e->grid_random->Click();
+    const QStringList references{"10,-1,3,127", "20,21,22,23", "-13,12,0,0", "100,100,100,0"};
+    ASSERT_EQ(e->grids->RowCount(), 3);
+    const QStringList numbers{"1", "2", "5"};
+    QStringList drawn;
+    for (int r = 1; r <= 3; ++r) {
+        const QStringList cells = row(e->grids, r);
+        EXPECT_EQ(cells[0], numbers[r - 1]);
+        EXPECT_TRUE(references.contains(cells.mid(1, 4).join(','))) << cells.join(',').toStdString();
+        EXPECT_EQ(cells[5], "0");
+        drawn << cells.join(',');
+    }
+    EXPECT_EQ(Module1::record_count, 4);
+    qv_random::seed(5);
+    emit e->grid_random->Click();
+    EXPECT_EQ(rows_of(e->grids), drawn);
+    e->Savex->trigger();  // the drawn values go as shown
+    EXPECT_EQ(entries(68, 1).size(), 3);
+    EXPECT_TRUE(entries(68, 1)[0].startsWith("1," + drawn[0].section(',', 1, 4)));
+
+    e->zonename->setText("oasis");
+    emit e->load_zone->clicked();
+    emit e->addgridrow->Click();
+    testdb::exec("DELETE FROM grid_entries WHERE zoneid=37");
+    e->allgrids->user_press(1, 1);
+    shown().clear();
+    emit e->grid_random->Click();
+    EXPECT_EQ(shown(), QStringList{"No Reference GRIDS to use"});
+}
+
+}  // namespace
