@@ -3,6 +3,11 @@
 #include "NPC_EDIT.h"
 #include "WindowOpener.h"
 #include "Wiring.h"
+#include "all_loot_in_zone.h"
+#include "loot_tool.h"
+#include "mass_add_loot.h"
+
+#include "ButtonEx.h"
 
 void wire_loot(NPC_EDIT& w)
 {
@@ -14,4 +19,10 @@ void wire_loot(NPC_EDIT& w)
         qint16 kind = 0;
         forms::get<Item_Stats>()->show_stats(id, kind);
     };
+    opener::wire<loot_tool>(w.Distribute_LOOTDROP, &w);
+    // The main window checks the zone and the loot table before it calls these.
+    w.show_all_loot_in_zone = [] { opener::open_window<all_loot_in_zone>(); };
+    w.loot_in_zone->setEnabled(true);
+    w.show_mass_add_loot = [] { opener::open_window<mass_add_loot>(); };
+    w.mass_add_lootz->setEnabled(true);
 }

@@ -34,7 +34,7 @@ void NPC_EDIT::setup_loot()
         e.action->setEnabled(true);
         connect(e.action, &QAction::triggered, this, e.handler);
     }
-    // Its window is not part of the program yet: the entry stays switched off.
+    // Switched on by the wiring in app/, which puts the window behind show_all_loot_in_zone.
     connect(loot_in_zone, &QAction::triggered, this, &NPC_EDIT::loot_in_zone_Click);
 }
 

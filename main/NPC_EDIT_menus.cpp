@@ -89,7 +89,7 @@ void NPC_EDIT::setup_menus()
     }
     youtube_vid_link = bar->addAction(QStringLiteral("Youtube Video Help"));
     youtube_vid_link->setEnabled(false);
-    // Their windows (filter, Copy_NPC, mass_add_loot) are wired in app/.
+    // Off until the wiring in app/ puts a window behind them (filter, Copy_NPC, mass_add_loot).
     filter_list->setEnabled(false);
     LiteBtnCtrl1->setEnabled(false);
     mass_add_lootz->setEnabled(false);

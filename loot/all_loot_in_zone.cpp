@@ -1,0 +1,392 @@
+#include "all_loot_in_zone.h"
+
+#include "ButtonEx.h"
+#include "Forms.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "NPC_EDIT.h"
+#include "SharedDb.h"
+#include "Window.h"
+#include "numbers.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+using Module1::db_conn;
+using Module1::db_rs;
+
+namespace {
+
+enum Col { NpcId = 1, NpcName, NpcLvl, LoottableId, LootdropId, ItemName, ItemId, DropChance, CustomTag };
+
+struct Column {
+    const char* caption;
+    int width;
+};
+const Column kColumns[] = {{"npc_id", 50},      {"npc_name", 120},   {"npc_lvl", 60},
+                           {"loottable_id", 70}, {"lootdrop_id", 70}, {"ITEM_NAME", 180},
+                           {"ITEM_ID", 60},      {"Drop Chance", 80}, {"CUSTOM TAG", 200}};
+
+bool user_editable(int col)
+{
+    return col == LoottableId || col == LootdropId || col == ItemId || col == DropChance || col == CustomTag;
+}
+
+bool holds_number(int col) { return col == LoottableId || col == LootdropId || col == ItemId || col == DropChance; }
+
+// The number a text holds wholly (blanks around it allowed).
+bool whole_number_text(const QString& s, double& out)
+{
+    static const QLocale c_locale = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
+    bool ok = false;
+    out = c_locale.toDouble(s.trimmed(), &ok);
+    return ok && std::isfinite(out);
+}
+
+// A picture with its label drawn in it, for the window's two picture buttons.
+QImage label_picture(const QString& label, QColor colour)
+{
+    QImage img(72, 22, QImage::Format_RGB32);
+    img.fill(QColor(212, 208, 200));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(160));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 69, 19), 5, 5);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(img.rect(), Qt::AlignCenter, label);
+    return img;
+}
+
+ButtonEx* picture_button(const QString& label, QColor colour, QWidget* parent)
+{
+    ButtonExSettings s = ButtonExSettings::newButton();
+    s.Caption = QString();
+    s.Picture = label_picture(label, colour);
+    auto* b = new ButtonEx(s, parent);
+    b->setFixedSize(84, 30);
+    b->setToolTip(label);
+    return b;
+}
+
+// Shows GO's progress in the status label, painted at most every interval milliseconds.
+class Progress {
+public:
+    Progress(QLabel* label, int total, int interval) : label_(label), total_(total), interval_(interval)
+    {
+        clock_.start();
+    }
+    void show(int i)
+    {
+        if (i != 1 && i != total_ && clock_.elapsed() < interval_)
+            return;
+        label_->setText(QStringLiteral("LOADING - %1%").arg(qint64(i) * 100 / total_));
+        label_->repaint();
+        clock_.restart();
+    }
+
+private:
+    QLabel* label_;
+    int total_;
+    int interval_;
+    QElapsedTimer clock_;
+};
+
+struct LootRow {
+    qint64 lootdrop;
+    QByteArray item_name;
+    qint64 item_id;
+    double chance;
+    QByteArray tag;
+};
+
+bool is_duplicate_key(const data::DbError& e) { return e.sqlstate() == QLatin1String("23000"); }
+
+}  // namespace
+
+all_loot_in_zone::all_loot_in_zone(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("ALL LOOT IN CURRENT ZONE"));
+    grid3 = new qv::IGrid(this);
+    for (const Column& c : kColumns)
+        grid3->AddCol(QString::fromLatin1(c.caption), c.width);
+    status = new QLabel(QStringLiteral("STATUS"), this);
+    GO = picture_button(QStringLiteral("GO"), QColor(40, 140, 60), this);
+    Command1 = picture_button(QStringLiteral("EXIT"), QColor(170, 50, 40), this);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(GO);
+    bottom->addWidget(status, 1);
+    bottom->addWidget(Command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid3, 1);
+    layout->addLayout(bottom);
+    resize(900, 520);
+
+    connect(GO, &ButtonEx::Click, this, &all_loot_in_zone::GO_Click);
+    connect(Command1, &ButtonEx::Click, this, &all_loot_in_zone::Command1_Click);
+    connect(grid3, &qv::IGrid::CellMouseEvent, this, &all_loot_in_zone::grid3_CellMouseEvent);
+    connect(grid3, &qv::IGrid::CellEditCommitting, this, &all_loot_in_zone::grid3_CellEditCommitting);
+    connect(grid3, &qv::IGrid::CellEditCommitted, this, &all_loot_in_zone::grid3_CellEditCommitted);
+}
+
+void all_loot_in_zone::Command1_Click() { close(); }
+
+void all_loot_in_zone::GO_Click()
+{
+    if (!shared_db::reopen())
+        return;
+    grid3->Clear();
+    const QString zone = forms::get<NPC_EDIT>()->zone_text->text();
+    std::vector<Npc> npcs;
+    try {
+        ui::HourglassGuard hourglass;
+        if (!load_npcs(zone, npcs)) {
+            ui::msg_box(QStringLiteral("Nothing Spawns In this Zone - It's Empty!"));
+            return;
+        }
+        load_loot(npcs);
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("GO"), e);
+        return;
+    }
+    status->setText(QStringLiteral("LOADING ZONE ITEMS...DONE!"));
+    status->repaint();
+}
+
+// The distinct NPCs placed by the zone's spawn points (every version), by name; false when there are none.
+bool all_loot_in_zone::load_npcs(const QString& zone, std::vector<Npc>& npcs)
+{
+    data::Recordset& rs = *db_rs;
+    rs.Open(QStringLiteral("SELECT DISTINCT npc_types.id, npc_types.name, npc_types.level, npc_types.loottable_id "
+                           "FROM npc_types WHERE npc_types.id IN (SELECT spawnentry.npcID FROM spawnentry "
+                           "INNER JOIN spawn2 ON spawn2.spawngroupID = spawnentry.spawngroupID WHERE spawn2.zone = ?) "
+                           "ORDER BY npc_types.name"),
+            db_conn, data::CursorType::Static, data::LockType::Optimistic, {zone});
+    Module1::record_count = rs.RecordCount();
+    npcs.reserve(rs.RecordCount());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        npcs.push_back({rs.Fields(0).toLongLong(), rs.bytes(1).toByteArray(), rs.Fields(2).toLongLong(),
+                        rs.Fields(3).toLongLong()});
+    rs.Close();
+    return !npcs.empty();
+}
+
+// The loot of every listed NPC's loot table, one query per batch of loot tables, into one grid row per
+// NPC, lootdrop and item.
+void all_loot_in_zone::load_loot(const std::vector<Npc>& npcs)
+{
+    QList<qint64> tables;
+    QHash<qint64, std::vector<LootRow>> loot;
+    for (const Npc& n : npcs)
+        if (n.loottable != 0 && !loot.contains(n.loottable)) {
+            loot.insert(n.loottable, {});
+            tables << n.loottable;
+        }
+    data::Recordset& rs = *db_rs;
+    for (qsizetype start = 0; start < tables.size(); start += kLoottablesPerQuery) {
+        const qsizetype n = std::min<qsizetype>(kLoottablesPerQuery, tables.size() - start);
+        QVariantList params;
+        QStringList marks;
+        for (qsizetype i = 0; i < n; ++i) {
+            params << tables[start + i];
+            marks << QStringLiteral("?");
+        }
+        // Real item tables name their column "Name": the fields are read by position.
+        rs.Open(QStringLiteral("SELECT loottable_entries.loottable_id, loottable_entries.lootdrop_id, items.Name, "
+                               "items.id, loottable_entries.probability, lootdrop.name FROM loottable_entries "
+                               "INNER JOIN lootdrop ON lootdrop.id = loottable_entries.lootdrop_id "
+                               "INNER JOIN lootdrop_entries ON lootdrop_entries.lootdrop_id = "
+                               "loottable_entries.lootdrop_id "
+                               "INNER JOIN items ON items.id = lootdrop_entries.item_id "
+                               "WHERE loottable_entries.loottable_id IN (") +
+                    marks.join(u',') + u')',
+                db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            loot[rs.Fields(0).toLongLong()].push_back({rs.Fields(1).toLongLong(), rs.bytes(2).toByteArray(),
+                                                       rs.Fields(3).toLongLong(), rs.Fields(4).toDouble(),
+                                                       rs.bytes(5).toByteArray()});
+        rs.Close();
+    }
+
+    qsizetype total = 0;
+    for (const Npc& n : npcs)
+        if (n.loottable != 0)
+            total += loot.value(n.loottable).size();
+    grid3->setRedraw(false);
+    grid3->setRowCount(int(total));
+    Progress progress(status, int(npcs.size()), progress_interval_ms);
+    int row = 0;
+    for (size_t i = 0; i < npcs.size(); ++i) {
+        const Npc& npc = npcs[i];
+        progress.show(int(i) + 1);
+        loottable_id_ = qint32(npc.loottable);
+        if (npc.loottable == 0)
+            continue;
+        for (const LootRow& l : loot[npc.loottable]) {
+            ++row;
+            grid3->setCellValue(row, NpcId, npc.id);
+            grid3->setCellUtf8(row, NpcName, npc.name);
+            grid3->setCellValue(row, NpcLvl, npc.level);
+            grid3->setCellValue(row, LoottableId, npc.loottable);
+            grid3->setCellValue(row, LootdropId, l.lootdrop);
+            grid3->setCellUtf8(row, ItemName, l.item_name);
+            grid3->setCellValue(row, ItemId, l.item_id);
+            grid3->setCellValue(row, DropChance, l.chance);
+            grid3->setCellUtf8(row, CustomTag, l.tag);
+        }
+    }
+    grid3->setRedraw(true);
+}
+
+void all_loot_in_zone::grid3_CellMouseEvent(int, int row, int col)
+{
+    grid3->setEditable(false);
+    if (row == 0)
+        return;
+    status->setText(QStringLiteral("Field is NOT editable"));
+    if (user_editable(col)) {
+        grid3->setEditable(true);
+        status->setText(QStringLiteral("Field IS editable"));
+    }
+}
+
+void all_loot_in_zone::grid3_CellEditCommitting(int row, int col, qv::GridEdit& edit)
+{
+    if (!user_editable(col)) {
+        edit.cancel = true;
+        status->setText(QStringLiteral("Field is NOT editable"));
+        return;
+    }
+    double typed = 0;
+    qint32 as_id = 0;
+    if (holds_number(col) && (!whole_number_text(edit.text, typed) ||
+                              (col != DropChance && !text::to_int32(typed, as_id)))) {
+        edit.cancel = true;
+        ui::msg_box(QStringLiteral("%1: \"%2\" is not a number. The cell was not changed and nothing was written.")
+                        .arg(grid3->ColHeaderText(col), edit.text));
+        return;
+    }
+    old_value_ = grid3->CellValue(row, col);
+    old_item_name_ = grid3->CellValue(row, ItemName);
+    if (col == LootdropId)
+        Module1::old_lootdrop_id = qRound64(grid3->CellNumber(row, col));
+    if (col == ItemId)
+        Module1::old_item_id = qRound64(grid3->CellNumber(row, col));
+}
+
+void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
+{
+    if (grid3->RowCount() == 0)
+        return;
+    if (!shared_db::reopen()) {
+        grid3->setCellValue(row, col, old_value_);
+        if (col == ItemId)
+            grid3->setCellValue(row, ItemName, old_item_name_);
+        return;
+    }
+    try {
+        write_edit(row, col);
+    } catch (const data::DbError& e) {
+        const QString caption = grid3->ColHeaderText(col);
+        const auto id = [&](int c) { return grid3->CellText(row, c).trimmed(); };
+        QString why;
+        if (is_duplicate_key(e) && caption == QLatin1String("ITEM_ID"))
+            why = QStringLiteral("item %1 is already in lootdrop %2").arg(id(ItemId), id(LootdropId));
+        else if (is_duplicate_key(e) && caption == QLatin1String("lootdrop_id"))
+            why = QStringLiteral("lootdrop %1 is already linked into loot table %2").arg(id(LootdropId), id(LoottableId));
+        else
+            why = QStringLiteral("the database refused it:\r\n") + e.message();
+        refuse(row, col, why);
+    }
+    close_connection();
+}
+
+// Runs the statement of the edited column; false (after saying why) when nothing was stored.
+bool all_loot_in_zone::write_edit(int row, int col)
+{
+    const QString caption = grid3->ColHeaderText(col);
+    const auto number = [&](int c) { return qint64(text::cint(grid3->CellNumber(row, c))); };
+    const auto cell = [&](int c) { return grid3->CellText(row, c); };
+    long long matched = 0;
+    QString no_match;
+    if (caption == QLatin1String("ITEM_ID")) {
+        db_rs->Open(QStringLiteral("SELECT Name FROM items WHERE id = ?"), db_conn, data::CursorType::Static,
+                    data::LockType::Optimistic, {number(ItemId)});
+        const bool found = db_rs->RecordCount() > 0;
+        const QString name = found ? db_rs->text(0) : QString();
+        db_rs->Close();
+        if (!found) {
+            grid3->setCellValue(row, ItemName, QStringLiteral("???"));
+            return false;
+        }
+        grid3->setCellValue(row, ItemName, name);
+        lootdrop_id_ = qint32(number(LootdropId));
+        matched = db_conn->Execute(
+            QStringLiteral("UPDATE lootdrop_entries SET item_id = ? WHERE lootdrop_id = ? AND item_id = ?"),
+            {number(ItemId), lootdrop_id_, Module1::old_item_id});
+        no_match = QStringLiteral("lootdrop %1 no longer holds item %2").arg(lootdrop_id_).arg(Module1::old_item_id.toLongLong());
+    } else if (caption == QLatin1String("CUSTOM TAG")) {
+        const double lootdrop = grid3->CellNumber(row, LootdropId);
+        matched = db_conn->Execute(QStringLiteral("UPDATE lootdrop SET name = ? WHERE id = ?"),
+                                   {cell(CustomTag), number(LootdropId)});
+        if (matched > 0)
+            for (int r = 1; r <= grid3->RowCount(); ++r)
+                if (grid3->CellNumber(r, LootdropId) == lootdrop)
+                    grid3->setCellValue(r, CustomTag, cell(CustomTag));
+        no_match = QStringLiteral("lootdrop %1 no longer exists").arg(number(LootdropId));
+    } else if (caption == QLatin1String("Drop Chance")) {
+        matched = db_conn->Execute(
+            QStringLiteral("UPDATE loottable_entries SET probability = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
+            {grid3->CellNumber(row, DropChance), number(LoottableId), number(LootdropId)});
+        no_match = QStringLiteral("loot table %1 no longer links lootdrop %2").arg(number(LoottableId)).arg(number(LootdropId));
+    } else if (caption == QLatin1String("loottable_id")) {
+        matched = db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id = ? WHERE id = ?"),
+                                   {number(LoottableId), number(NpcId)});
+        no_match = QStringLiteral("NPC %1 no longer exists").arg(number(NpcId));
+    } else if (caption == QLatin1String("lootdrop_id")) {
+        matched = db_conn->Execute(
+            QStringLiteral("UPDATE loottable_entries SET lootdrop_id = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
+            {number(LootdropId), number(LoottableId), Module1::old_lootdrop_id});
+        no_match = QStringLiteral("loot table %1 no longer links lootdrop %2")
+                       .arg(number(LoottableId))
+                       .arg(Module1::old_lootdrop_id.toLongLong());
+    } else {
+        return false;
+    }
+    if (matched == 0) {
+        refuse(row, col, no_match + QStringLiteral(" (press GO to see the loot as it is now)"));
+        return false;
+    }
+    return true;
+}
+
+// Puts the edited cell (and the item name after an item id edit) back and says why nothing was stored.
+void all_loot_in_zone::refuse(int row, int col, const QString& why)
+{
+    const QString caption = grid3->ColHeaderText(col);
+    const QString typed = grid3->CellText(row, col);
+    grid3->setCellValue(row, col, old_value_);
+    if (col == ItemId)
+        grid3->setCellValue(row, ItemName, old_item_name_);
+    ui::msg_box(QStringLiteral("%1 \"%2\" was not stored: %3.").arg(caption, typed, why));
+}
+
+void all_loot_in_zone::close_connection()
+{
+    if (db_conn && db_conn->is_open())
+        db_conn->Close();
+}

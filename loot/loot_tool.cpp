@@ -1,0 +1,188 @@
+#include "loot_tool.h"
+
+#include "CrLfTextBox.h"
+#include "Forms.h"
+#include "LiteBtnCtrl.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "NPC_EDIT.h"
+#include "SharedDb.h"
+#include "Window.h"
+#include "numbers.h"
+
+#include <QGridLayout>
+#include <QSet>
+#include <QVBoxLayout>
+
+using Module1::db_conn;
+using Module1::db_rs;
+
+namespace {
+
+const QString kDone = QStringLiteral("DONE!");
+
+// The distinct loot tables of the main grid's listed NPCs, each at the place of its first occurrence;
+// empty cells and 0 are left out.
+QList<qint64> listed_loottables(const qv::IGrid& grid)
+{
+    int col = 0;
+    for (int c = 1; c <= std::min(59, grid.ColCount()); ++c)
+        if (grid.ColHeaderText(c) == QLatin1String("loottable_id"))
+            col = c;
+    QList<qint64> out;
+    if (col == 0)
+        return out;
+    QSet<qint64> seen;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.CellIsEmpty(r, col))
+            continue;
+        const qint64 id = qRound64(grid.CellNumber(r, col));
+        if (id != 0 && !seen.contains(id)) {
+            seen.insert(id);
+            out << id;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+loot_tool::loot_tool(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("LOOTDROP Distribution Tool v1.1"));
+    Loot_id = new QLineEdit(QStringLiteral("1"), this);
+    Label1 = new QLabel(QStringLiteral("LOOTDROP ID"), this);
+    loot_contents = new ui::CrLfTextBox(this);
+    loot_contents->setText(QStringLiteral("EMPTY"));
+    loot_contents->setReadOnly(true);
+    help = new QLabel(this);
+    help->setWordWrap(true);
+    accept = new LiteBtnCtrl(QStringLiteral("accept"), this);
+    LiteBtnCtrl2 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl2"), this);
+    LiteBtnCtrl3 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl3"), this);
+    LiteBtnCtrl1 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl1"), this);
+    const std::pair<LiteBtnCtrl*, const char*> buttons[] = {{accept, "Execute ADD"},
+                                                            {LiteBtnCtrl2, "View LOOT Content"},
+                                                            {LiteBtnCtrl3, "Execute DELETE"},
+                                                            {LiteBtnCtrl1, "Cancel"}};
+    for (const auto& [b, caption] : buttons) {
+        b->setCaption(QString::fromLatin1(caption));
+        b->setFixedSize(140, 26);
+    }
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Loot_id, 0, 1);
+    grid->addWidget(LiteBtnCtrl2, 0, 2);
+    grid->addWidget(loot_contents, 1, 0, 1, 3);
+    grid->addWidget(help, 2, 0, 1, 3);
+    auto* row = new QHBoxLayout;
+    row->addWidget(accept);
+    row->addWidget(LiteBtnCtrl3);
+    row->addStretch();
+    row->addWidget(LiteBtnCtrl1);
+    grid->addLayout(row, 3, 0, 1, 3);
+    Loot_id->setMaximumWidth(100);
+    loot_contents->setMinimumSize(360, 160);
+    resize(420, 320);
+
+    connect(accept, &LiteBtnCtrl::Click, this, &loot_tool::accept_Click);
+    connect(LiteBtnCtrl2, &LiteBtnCtrl::Click, this, &loot_tool::LiteBtnCtrl2_Click);
+    connect(LiteBtnCtrl3, &LiteBtnCtrl::Click, this, &loot_tool::LiteBtnCtrl3_Click);
+    connect(LiteBtnCtrl1, &LiteBtnCtrl::Click, this, &loot_tool::LiteBtnCtrl1_Click);
+
+    help->setText(QStringLiteral("The selected LOOTDROP_ID will be given as a drop to ALL NPC's in the Main NPC "
+                                 "LIST. You can ADD then and then DELETE this as well"));
+}
+
+// "Execute ADD"
+void loot_tool::accept_Click()
+{
+    const qv::IGrid& grid = *forms::get<NPC_EDIT>()->NPCGRID;
+    if (grid.RowCount() == 0) {
+        ui::msg_box(QStringLiteral("No NPC's in Main GRID- run a search first"));
+        return;
+    }
+    const QList<qint64> tables = listed_loottables(grid);
+    qint32 lootdrop = 0;
+    if (!text::to_int32(text::leading_number(Loot_id->text()), lootdrop)) {
+        ui::msg_box(QStringLiteral("The LOOTDROP ID \"%1\" is too large for a lootdrop id: nothing was added.")
+                        .arg(Loot_id->text()));
+        return;
+    }
+    if (!shared_db::reopen())
+        return;
+    ui::HourglassGuard hourglass;
+    data::Connection& c = *db_conn;
+    try {
+        c.BeginTrans();
+        for (qsizetype start = 0; start < tables.size(); start += kLinksPerStatement) {
+            const qsizetype n = std::min<qsizetype>(kLinksPerStatement, tables.size() - start);
+            QStringList rows;
+            QVariantList params;
+            for (qsizetype i = 0; i < n; ++i) {
+                rows << QStringLiteral("(?,?,1,99,1,0)");
+                params << tables[start + i] << lootdrop;
+            }
+            c.Execute(QStringLiteral("INSERT IGNORE INTO loottable_entries (loottable_id, lootdrop_id, multiplier, "
+                                     "probability, droplimit, mindrop) VALUES ") +
+                          rows.join(u','),
+                      params);
+        }
+        c.CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("Execute ADD"), e);
+        return;
+    }
+    c.Close();
+    ui::msg_box(kDone);
+}
+
+// "View LOOT Content"
+void loot_tool::LiteBtnCtrl2_Click()
+{
+    if (!shared_db::reopen())
+        return;
+    const QString typed = Loot_id->text();
+    const QString query = QStringLiteral(
+        "SELECT lootdrop_entries.item_id, items.name FROM lootdrop_entries INNER JOIN items ON items.id = "
+        "lootdrop_entries.item_id WHERE lootdrop_entries.lootdrop_id = ");
+    // The logged text only shows what was asked; the statement itself carries the id as a parameter.
+    QString quoted = typed;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    Module1::write_log(QStringLiteral("User pressed SEARCH criteria:") + query + u'\'' + quoted + u'\'');
+    try {
+        db_rs->Open(query + u'?', db_conn, data::CursorType::Static, data::LockType::Optimistic, {typed});
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("View LOOT Content"), e);
+        return;
+    }
+    if (db_rs->RecordCount() > 0) {
+        QString names;
+        for (db_rs->MoveFirst(); !db_rs->Eof(); db_rs->MoveNext())
+            names += db_rs->text(1) + QLatin1String("\r\n");
+        loot_contents->setText(names);
+    } else {
+        loot_contents->setText(QStringLiteral("LOOTDROP id DOES NOT EXIST"));
+    }
+    db_rs->Close();
+}
+
+// "Execute DELETE": takes out every link marked with probability 99, whoever added it.
+void loot_tool::LiteBtnCtrl3_Click()
+{
+    if (!shared_db::reopen())
+        return;
+    try {
+        db_conn->Execute(QStringLiteral("DELETE FROM loottable_entries WHERE probability = 99"));
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Execute DELETE"), e);
+        return;
+    }
+    db_conn->Close();
+    ui::msg_box(kDone);
+}
+
+// "Cancel"
+void loot_tool::LiteBtnCtrl1_Click() { close(); }

@@ -1,0 +1,176 @@
+#include "CrLfTextBox.h"
+#include "LiteBtnCtrl.h"
+#include "MainWindowFixture.h"
+#include "loot_tool.h"
+
+#include "Connection.h"
+
+namespace {
+
+class LootTool : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        t = forms::get<loot_tool>();
+    }
+    // Lists NPCs in the main grid with these loot table cells (an invalid value: an empty cell).
+    void list_npcs(const QVariantList& loottables)
+    {
+        w->NPCGRID->setRowCount(int(loottables.size()));
+        for (int r = 1; r <= loottables.size(); ++r) {
+            w->NPCGRID->setCellValue(r, 1, 500 + r);
+            w->NPCGRID->setCellValue(r, 15, loottables[r - 1]);
+        }
+    }
+    static QList<QStringList> links()
+    {
+        return testdb::rows("SELECT loottable_id, lootdrop_id, multiplier, probability, droplimit, mindrop "
+                            "FROM loottable_entries ORDER BY loottable_id, lootdrop_id");
+    }
+    loot_tool* t = nullptr;
+};
+
+TEST_F(LootTool, OpensWithItsDesignTexts)
+{
+    EXPECT_EQ(t->windowTitle(), "LOOTDROP Distribution Tool v1.1");
+    EXPECT_EQ(t->Loot_id->text(), "1");
+    EXPECT_EQ(t->loot_contents->text(), "EMPTY");
+    EXPECT_TRUE(t->loot_contents->isReadOnly());
+    EXPECT_TRUE(t->help->text().startsWith("The selected LOOTDROP_ID will be given"));
+    EXPECT_FALSE(t->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(t->windowOpacity(), 1.0);
+}
+
+TEST_F(LootTool, AddLinksTheLootdropOnceIntoEachListedLoottable)
+{
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability) VALUES (9, 55, 100)");
+    list_npcs({7, 7, 0, QVariant(), 9});
+    Module1::current_loottable_id = 40;
+    Module1::current_lootdrop_id = 10;
+    t->Loot_id->setText("55");
+    emit t->accept->Click();
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    // 9 was linked already: the existing link stays as it was.
+    const QList<QStringList> once = {{"7", "55", "1", "99", "1", "0"}, {"9", "55", "1", "100", "0", "0"}};
+    EXPECT_EQ(links(), once);
+    emit t->accept->Click();
+    EXPECT_EQ(links(), once);
+    EXPECT_EQ(Module1::current_loottable_id, 40);
+    EXPECT_EQ(Module1::current_lootdrop_id, 10);
+}
+
+TEST_F(LootTool, LootdropIdIsTheNumberTheTextStartsWith)
+{
+    const struct {
+        const char* typed;
+        const char* used;
+    } cases[] = {{"12abc", "12"}, {"abc", "0"}, {"  7.5", "8"}, {"", "0"}};
+    list_npcs({3});
+    for (const auto& c : cases) {
+        testdb::exec("DELETE FROM loottable_entries");
+        t->Loot_id->setText(c.typed);
+        emit t->accept->Click();
+        EXPECT_EQ(testdb::rows("SELECT lootdrop_id FROM loottable_entries"), QList<QStringList>{{c.used}}) << c.typed;
+    }
+}
+
+TEST_F(LootTool, AddOverManyLoottablesSendsOneInsertPerThousand)
+{
+    QVariantList tables;
+    for (int i = 1; i <= 1500; ++i)
+        tables << i << i;  // every loot table twice
+    list_npcs(tables);
+    t->Loot_id->setText("4");
+    const long long before = data::statements_sent();
+    emit t->accept->Click();
+    EXPECT_LE(data::statements_sent() - before, 4);  // two inserts, begin and commit at most
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id=4 AND probability=99"), "1500");
+}
+
+TEST_F(LootTool, AddWithoutListedNpcsWritesNothing)
+{
+    emit t->accept->Click();
+    EXPECT_EQ(shown(), QStringList{"No NPC's in Main GRID- run a search first"});
+    EXPECT_TRUE(links().isEmpty());
+}
+
+TEST_F(LootTool, RefusedStatementsShowTheServerMessageNotDone)
+{
+    list_npcs({7});
+    testdb::exec("ALTER TABLE loottable_entries RENAME TO loottable_entries_away");
+    struct Undo {
+        ~Undo() { testdb::exec("ALTER TABLE loottable_entries_away RENAME TO loottable_entries"); }
+    } undo;
+    emit t->accept->Click();
+    emit t->LiteBtnCtrl3->Click();
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_TRUE(shown()[0].startsWith("Execute ADD stopped")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[1].startsWith("Execute DELETE stopped")) << shown()[1].toStdString();
+    EXPECT_FALSE(shown().contains("DONE!"));
+}
+
+TEST_F(LootTool, DeleteRemovesEveryLinkOfProbability99)
+{
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability) VALUES "
+                 "(1, 1, 99), (2, 5, 99), (2, 6, 98.5), (3, 1, 100)");
+    emit t->LiteBtnCtrl3->Click();
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    EXPECT_EQ(testdb::rows("SELECT loottable_id, lootdrop_id FROM loottable_entries ORDER BY loottable_id"),
+              (QList<QStringList>{{"2", "6"}, {"3", "1"}}));
+}
+
+TEST_F(LootTool, ViewListsTheNamesOfItemsThatExist)
+{
+    testdb::exec("INSERT INTO items (id, Name) VALUES (1001, 'Rusty Dagger'), (1002, 'Cloth Cap')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (5, 1001), (5, 1002), (5, 4444), "
+                 "(6, 4444)");
+    const struct {
+        const char* typed;
+        QStringList names;  // in any order: the query asks for none
+        const char* text;
+    } cases[] = {{"5", {"Rusty Dagger", "Cloth Cap"}, nullptr},
+                 {"6", {}, "LOOTDROP id DOES NOT EXIST"},  // entries, but their item is gone
+                 {"7", {}, "LOOTDROP id DOES NOT EXIST"}};
+    for (const auto& c : cases) {
+        t->Loot_id->setText(c.typed);
+        emit t->LiteBtnCtrl2->Click();
+        if (c.text) {
+            EXPECT_EQ(t->loot_contents->text(), c.text);
+            continue;
+        }
+        const QString text = t->loot_contents->text();
+        EXPECT_TRUE(text.endsWith("\r\n"));
+        QStringList got = text.split("\r\n", Qt::SkipEmptyParts);
+        got.sort();
+        QStringList want = c.names;
+        want.sort();
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(LootTool, ViewLogsTheQueryWithTheTypedIdButNeverRunsIt)
+{
+    testdb::exec("INSERT INTO items (id, Name) VALUES (1001, 'Rusty Dagger'), (1002, 'Cloth Cap')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (5, 1001), (6, 1002)");
+    // The server reads the text as the number it starts with; the rest stays text.
+    t->Loot_id->setText("5' OR '1'='1");
+    emit t->LiteBtnCtrl2->Click();
+    EXPECT_EQ(t->loot_contents->text(), "Rusty Dagger\r\n");
+    const QString log = QString::fromUtf8(dir.read("logfile.txt"));
+    const QString line = log.split("\n").filter("User pressed SEARCH criteria:").value(0).trimmed();
+    EXPECT_TRUE(line.startsWith("User pressed SEARCH criteria:SELECT ")) << line.toStdString();
+    EXPECT_TRUE(line.contains("lootdrop_id = '5'' OR ''1''=''1'")) << line.toStdString();
+}
+
+TEST_F(LootTool, CancelDestroysTheWindow)
+{
+    t->Loot_id->setText("77");
+    emit t->LiteBtnCtrl1->Click();
+    EXPECT_FALSE(forms::loaded<loot_tool>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms::get<loot_tool>()->Loot_id->text(), "1");
+}
+
+}  // namespace
