@@ -1,6 +1,7 @@
 #include "all_loot_in_zone.h"
 
 #include "ButtonEx.h"
+#include "ButtonFactory.h"
 #include "Forms.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLocale>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -50,36 +50,6 @@ bool whole_number_text(const QString& s, double& out)
     bool ok = false;
     out = c_locale.toDouble(s.trimmed(), &ok);
     return ok && std::isfinite(out);
-}
-
-// A picture with its label drawn in it, for the window's two picture buttons.
-QImage label_picture(const QString& label, QColor colour)
-{
-    QImage img(72, 22, QImage::Format_RGB32);
-    img.fill(QColor(212, 208, 200));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(160));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 69, 19), 5, 5);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(img.rect(), Qt::AlignCenter, label);
-    return img;
-}
-
-ButtonEx* picture_button(const QString& label, QColor colour, QWidget* parent)
-{
-    ButtonExSettings s = ButtonExSettings::newButton();
-    s.Caption = QString();
-    s.Picture = label_picture(label, colour);
-    auto* b = new ButtonEx(s, parent);
-    b->setFixedSize(84, 30);
-    b->setToolTip(label);
-    return b;
 }
 
 // Shows GO's progress in the status label, painted at most every interval milliseconds.
@@ -124,8 +94,8 @@ all_loot_in_zone::all_loot_in_zone(QWidget* parent) : QWidget(parent)
     for (const Column& c : kColumns)
         grid3->AddCol(QString::fromLatin1(c.caption), c.width);
     status = new QLabel(QStringLiteral("STATUS"), this);
-    GO = picture_button(QStringLiteral("GO"), QColor(40, 140, 60), this);
-    Command1 = picture_button(QStringLiteral("EXIT"), QColor(170, 50, 40), this);
+    GO = buttons::make_picture_button(this, QStringLiteral("GO"));
+    Command1 = buttons::make_picture_button(this, QStringLiteral("EXIT"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(GO);
