@@ -1,5 +1,6 @@
 #include "loot_tool.h"
 
+#include "ButtonFactory.h"
 #include "CrLfTextBox.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
@@ -57,18 +58,12 @@ loot_tool::loot_tool(QWidget* parent) : QWidget(parent)
     loot_contents->setReadOnly(true);
     help = new QLabel(this);
     help->setWordWrap(true);
-    accept = new LiteBtnCtrl(QStringLiteral("accept"), this);
-    LiteBtnCtrl2 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl2"), this);
-    LiteBtnCtrl3 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl3"), this);
-    LiteBtnCtrl1 = new LiteBtnCtrl(QStringLiteral("LiteBtnCtrl1"), this);
-    const std::pair<LiteBtnCtrl*, const char*> buttons[] = {{accept, "Execute ADD"},
-                                                            {LiteBtnCtrl2, "View LOOT Content"},
-                                                            {LiteBtnCtrl3, "Execute DELETE"},
-                                                            {LiteBtnCtrl1, "Cancel"}};
-    for (const auto& [b, caption] : buttons) {
-        b->setCaption(QString::fromLatin1(caption));
+    accept = buttons::make_light_button(this, QStringLiteral("accept"), QStringLiteral("Execute ADD"));
+    LiteBtnCtrl2 = buttons::make_light_button(this, QStringLiteral("LiteBtnCtrl2"), QStringLiteral("View LOOT Content"));
+    LiteBtnCtrl3 = buttons::make_light_button(this, QStringLiteral("LiteBtnCtrl3"), QStringLiteral("Execute DELETE"));
+    LiteBtnCtrl1 = buttons::make_light_button(this, QStringLiteral("LiteBtnCtrl1"), QStringLiteral("Cancel"));
+    for (LiteBtnCtrl* b : {accept, LiteBtnCtrl2, LiteBtnCtrl3, LiteBtnCtrl1})
         b->setFixedSize(140, 26);
-    }
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

@@ -40,6 +40,10 @@ TEST_F(LootTool, OpensWithItsDesignTexts)
     EXPECT_TRUE(t->help->text().startsWith("The selected LOOTDROP_ID will be given"));
     EXPECT_FALSE(t->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(t->windowOpacity(), 1.0);
+    EXPECT_EQ(t->Label1->text(), "LOOTDROP ID");
+    EXPECT_EQ((QStringList{t->accept->Caption(), t->LiteBtnCtrl2->Caption(), t->LiteBtnCtrl3->Caption(),
+                           t->LiteBtnCtrl1->Caption()}),
+              (QStringList{"Execute ADD", "View LOOT Content", "Execute DELETE", "Cancel"}));
 }
 
 TEST_F(LootTool, AddLinksTheLootdropOnceIntoEachListedLoottable)
