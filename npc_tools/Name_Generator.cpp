@@ -1,5 +1,6 @@
 #include "Name_Generator.h"
 
+#include "ButtonFactory.h"
 #include "Forms.h"
 #include "ItemReader.h"
 #include "LiteBtnCtrl.h"
@@ -21,15 +22,6 @@ constexpr int kListSize = 1000;
 constexpr int kDrawn = 20;
 
 quint32 time_of_day_seed() { return quint32(QTime::currentTime().msecsSinceStartOfDay()); }
-
-LiteBtnCtrl* flat_button(const QString& name, const QString& caption, QWidget* parent)
-{
-    LiteBtnCtrlSettings design;
-    design.Caption = caption;
-    auto* b = new LiteBtnCtrl(name, design, parent);
-    b->setFixedHeight(26);
-    return b;
-}
 
 }  // namespace
 
@@ -59,8 +51,10 @@ Name_Generator::Name_Generator(QWidget* parent) : QWidget(parent)
     namegrid->setRowCount(0);
     namegrid->setFixedWidth(150);
     namegrid->setMinimumHeight(20 * 22 + 30);
-    done = flat_button(QStringLiteral("done"), QStringLiteral("DONE"), this);
-    PASTE_TO_NPC = flat_button(QStringLiteral("PASTE_TO_NPC"), QStringLiteral("PASTE TO NPC"), this);
+    done = buttons::make_light_button(this, QStringLiteral("done"), QStringLiteral("DONE"));
+    PASTE_TO_NPC = buttons::make_light_button(this, QStringLiteral("PASTE_TO_NPC"), QStringLiteral("PASTE TO NPC"));
+    done->setFixedHeight(26);
+    PASTE_TO_NPC->setFixedHeight(26);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addWidget(namegrid, 1);

@@ -1,5 +1,6 @@
 #include "User_Tool.h"
 
+#include "ButtonFactory.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
 #include "MessageBox.h"
@@ -42,9 +43,7 @@ User_Tool::User_Tool(QWidget* parent) : QWidget(parent)
         {&User_Tool::name_me, "name_me", "NAME GENERATOR", &User_Tool::name_me_Click},
     };
     for (const auto& [member, name, text, handler] : buttons) {
-        LiteBtnCtrlSettings design;
-        design.Caption = QString::fromLatin1(text);
-        auto* b = new LiteBtnCtrl(QString::fromLatin1(name), design, this);
+        LiteBtnCtrl* b = buttons::make_light_button(this, QString::fromLatin1(name), QString::fromLatin1(text));
         b->setFixedSize(180, 28);
         layout->addWidget(b);
         connect(b, &LiteBtnCtrl::Click, this, handler);

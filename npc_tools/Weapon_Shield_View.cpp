@@ -1,6 +1,7 @@
 #include "Weapon_Shield_View.h"
 
 #include "ButtonEx.h"
+#include "ButtonFactory.h"
 #include "ClickLabel.h"
 #include "Window.h"
 
@@ -17,15 +18,6 @@ namespace {
 constexpr int kSlots = 15;
 constexpr int kPicture = 80;
 const QString kEmptyPicture = QStringLiteral("resources/vuzarorev.bmp");
-
-ButtonEx* make_button(const QString& caption, QWidget* parent)
-{
-    ButtonExSettings s = ButtonExSettings::newButton();
-    s.Caption = caption;
-    auto* b = new ButtonEx(s, parent);
-    b->setFixedSize(110, 28);
-    return b;
-}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -66,8 +58,8 @@ Weapon_Shield_View::Weapon_Shield_View(QWidget* parent) : QWidget(parent)
     nm[15]->setMinimumWidth(150);
     idnum = new QLineEdit(QStringLiteral("0"), this);
     idnum->setFixedWidth(120);
-    Next_Page = make_button(QStringLiteral("Next Page"), this);
-    done = make_button(QStringLiteral("Done"), this);
+    Next_Page = buttons::make_button(this, QStringLiteral("Next Page"), 110);
+    done = buttons::make_button(this, QStringLiteral("Done"), 110);
 
     auto* list = new QVBoxLayout;
     list->addWidget(nm[16]);
