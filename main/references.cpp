@@ -3,6 +3,8 @@
 #include "Module1.h"
 #include "Window.h"
 
+#include <QFontMetricsF>
+
 references::references(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("References"));
@@ -15,6 +17,8 @@ references::references(QWidget* parent) : QWidget(parent)
     f.setPointSizeF(8.25);
     f.setWeight(QFont::Black);
     output->setFont(f);
+    // Tab stops every eight average characters, as a Windows text box puts them: the tables line up.
+    output->setTabStopDistance(QFontMetricsF(f).averageCharWidth() * 8);
     QPalette colours = output->palette();
     colours.setColor(QPalette::Base, Qt::black);
     colours.setColor(QPalette::Text, Qt::yellow);

@@ -115,6 +115,7 @@ void tintmaker::build()
     tint_value = new QLineEdit(QStringLiteral("1"), this);
     tint_name = new QLineEdit(QStringLiteral("Custom TINT"), this);
     npc_id_s = new QLineEdit(QStringLiteral("2051"), this);
+    tint_name->setMinimumWidth(160);
     Label1 = caption(QStringLiteral("armortint_id"), this);
     Label4 = caption(QStringLiteral("Tint Name - "), this);
     Label3 = caption(QStringLiteral("Apply for which NPC (id#)?"), this);
