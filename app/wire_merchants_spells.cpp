@@ -1,4 +1,5 @@
 #include "ALL_NPC_SPELL_LIST.h"
+#include "Merchant_Editor.h"
 #include "NPC_EDIT.h"
 #include "Spell_Lists.h"
 #include "WindowOpener.h"
@@ -10,4 +11,6 @@ void wire_merchants_spells(NPC_EDIT& w)
     QObject::connect(w.spellx, &QAction::triggered, &w, [&w] { opener::open_spell_list_editor<Spell_Lists>(w.ddx); });
     opener::wire<ALL_NPC_SPELL_LIST>(w.npc_spell_list, &w);
     w.open_spell_list_overview = [] { opener::open_window<ALL_NPC_SPELL_LIST>(); };
+    opener::wire<Merchant_Editor>(w.merchx, &w);
+    w.open_merchant_editor = [] { opener::open_window<Merchant_Editor>(); };
 }

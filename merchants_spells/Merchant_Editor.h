@@ -1,0 +1,106 @@
+#pragma once
+
+#include "IGrid.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+class ButtonEx;
+class LiteBtnCtrl;
+class QAction;
+class QScrollArea;
+
+// A label that reports a click when the button is released and a double click after it.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Click();
+    void DblClick();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool after_double_ = false;  // the release that ends a double click is no new click
+};
+
+// The merchant editor: merchants, their sell lists, the item buffer, and the writes to merchantlist.
+class Merchant_Editor : public QMainWindow {
+    Q_OBJECT
+public:
+    Merchant_Editor();
+    ~Merchant_Editor() override;
+
+    // ---- grids ----
+    qv::IGrid* merchant_grid;
+    qv::IGrid* items_grid;
+    qv::IGrid* buffer;
+
+    // ---- labels, boxes and buttons ----
+    QLabel* Label8;
+    ClickLabel* zonename;
+    QPushButton* search;
+    QLabel* status;
+    QLabel* Label3;
+    QLabel* Label1;
+    QPushButton* item_query;
+    QPushButton* Buffer_toggle;
+    LiteBtnCtrl* removerow;
+    LiteBtnCtrl* LiteBtnCtrl1;
+    LiteBtnCtrl* LiteBtnCtrl2;
+    LiteBtnCtrl* LiteBtnCtrl3;
+    LiteBtnCtrl* LiteBtnCtrl4;
+    LiteBtnCtrl* LiteBtnCtrl5;
+    LiteBtnCtrl* LiteBtnCtrl6;
+    LiteBtnCtrl* LiteBtnCtrl7;
+    QLineEdit* percent;
+    QLabel* Label2;
+    QLabel* Label4;
+    ButtonEx* ButtonEx1;
+
+    // ---- menu entries ----
+    QAction* quit;
+    QAction* save;
+    QAction* Gapsx;
+    QAction* paste_list;  // "Paste Item List"
+
+    // Window height as designed, in twips (the window may be shorter on a small screen and scroll).
+    int height_twips() const { return height_twips_; }
+    void set_height_twips(int twips);
+
+    // ---- operations ----
+    void repair_merchant_lists();
+    void load_sell_list(qint32& list_id);
+    void search_Click();
+    void merchant_grid_CellMouseEvent(int button, int row, int col);
+    void merchant_grid_GridKeyEvent();
+    void Buffer_toggle_Click();
+    void remove_selected_rows(qv::IGrid& grid);  // "Remove Items" of either grid
+    void LiteBtnCtrl1_Click();                   // "Add to Buffer"
+    void LiteBtnCtrl2_Click();                   // "Add to Merchant"
+    void save_Click();
+    void LiteBtnCtrl4_Click();                   // "Add to Selected Merchants"
+    void LiteBtnCtrl5_Click();                   // "Expand" / "Shrink"
+    void Gapsx_Click();                          // renumbering
+    void zonename_Click();
+    void zonename_DblClick();
+
+private:
+    void build_controls();
+    void build_layout();
+    void connect_controls();
+    // Status texts during long work: painted at most every ~16 ms; `final` texts always.
+    void show_status(const QString& text, bool final = false);
+
+    QWidget* canvas_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    int height_twips_ = 0;
+    QElapsedTimer status_painted_;
+};

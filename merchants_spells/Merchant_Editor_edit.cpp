@@ -1,0 +1,240 @@
+#include "Merchant_Editor.h"
+
+#include "ButtonEx.h"
+#include "Custom_item_list.h"
+#include "Forms.h"
+#include "LiteBtnCtrl.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "Random.h"
+#include "SharedDb.h"
+#include "merchant_lists.h"
+#include "numbers.h"
+
+#include <QAction>
+#include <QSet>
+
+using Module1::db_conn;
+
+namespace {
+
+constexpr int kShrunkTwips = 10950;
+constexpr int kExpandedTwips = 12120;
+
+// Appends the selected rows of `from` (column 1 name, column 2 id) to `to`, then keeps one row per name.
+void transfer(const qv::IGrid& from, qv::IGrid& to)
+{
+    for (int r = 1; r <= from.RowCount(); ++r) {
+        if (!from.CellSelected(r, 1))
+            continue;
+        const int row = to.AddRow();
+        to.setCellValue(row, 1, from.CellValue(r, 1));
+        to.setCellValue(row, 2, from.CellValue(r, 2));
+    }
+    merchant::remove_duplicate_names(to);
+}
+
+}  // namespace
+
+void Merchant_Editor::connect_controls()
+{
+    connect(search, &QPushButton::clicked, this, &Merchant_Editor::search_Click);
+    connect(merchant_grid, &qv::IGrid::CellMouseEvent, this, &Merchant_Editor::merchant_grid_CellMouseEvent);
+    connect(merchant_grid, &qv::IGrid::GridKeyEvent, this, &Merchant_Editor::merchant_grid_GridKeyEvent);
+    for (qv::IGrid* g : {buffer, items_grid}) {
+        connect(g, &qv::IGrid::SelectAllGesture, g, &qv::IGrid::SelectAllRows);
+        connect(g, &qv::IGrid::CellMouseEvent, g, [g](int button, int, int) {
+            if (button == qv::IGrid::RightButton)
+                g->Clear();
+        });
+    }
+    connect(LiteBtnCtrl7, &LiteBtnCtrl::Click, buffer, &qv::IGrid::Clear);
+    connect(LiteBtnCtrl6, &LiteBtnCtrl::Click, items_grid, &qv::IGrid::Clear);
+    connect(LiteBtnCtrl3, &LiteBtnCtrl::Click, this, [this] { remove_selected_rows(*buffer); });
+    connect(removerow, &LiteBtnCtrl::Click, this, [this] { remove_selected_rows(*items_grid); });
+    connect(LiteBtnCtrl1, &LiteBtnCtrl::Click, this, &Merchant_Editor::LiteBtnCtrl1_Click);
+    connect(LiteBtnCtrl2, &LiteBtnCtrl::Click, this, &Merchant_Editor::LiteBtnCtrl2_Click);
+    connect(LiteBtnCtrl4, &LiteBtnCtrl::Click, this, &Merchant_Editor::LiteBtnCtrl4_Click);
+    connect(LiteBtnCtrl5, &LiteBtnCtrl::Click, this, &Merchant_Editor::LiteBtnCtrl5_Click);
+    connect(Buffer_toggle, &QPushButton::clicked, this, &Merchant_Editor::Buffer_toggle_Click);
+    connect(save, &QAction::triggered, this, &Merchant_Editor::save_Click);
+    connect(Gapsx, &QAction::triggered, this, &Merchant_Editor::Gapsx_Click);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connect(ButtonEx1, &ButtonEx::Click, this, &QWidget::close);
+    connect(paste_list, &QAction::triggered, this, [] { forms::show<Custom_item_list>(); });
+    connect(zonename, &ClickLabel::Click, this, &Merchant_Editor::zonename_Click);
+    connect(zonename, &ClickLabel::DblClick, this, &Merchant_Editor::zonename_DblClick);
+}
+
+// ---- buffer and grid actions ----
+
+void Merchant_Editor::Buffer_toggle_Click()
+{
+    bool show;
+    if (Buffer_toggle->text() == QLatin1String("Show Buffer"))
+        show = true;
+    else if (Buffer_toggle->text() == QLatin1String("Hide Buffer"))
+        show = false;
+    else
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{buffer, LiteBtnCtrl7, LiteBtnCtrl3, LiteBtnCtrl2})
+        w->setVisible(show);
+    Buffer_toggle->setText(show ? QStringLiteral("Hide Buffer") : QStringLiteral("Show Buffer"));
+}
+
+void Merchant_Editor::remove_selected_rows(qv::IGrid& grid)
+{
+    QVector<int> rows;
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        if (grid.CellSelected(r, 1))
+            rows << r;
+    if (!rows.isEmpty())
+        grid.RemoveRows(rows);
+}
+
+void Merchant_Editor::LiteBtnCtrl1_Click() { transfer(*items_grid, *buffer); }
+
+void Merchant_Editor::LiteBtnCtrl2_Click() { transfer(*buffer, *items_grid); }
+
+void Merchant_Editor::LiteBtnCtrl5_Click()
+{
+    if (LiteBtnCtrl5->Caption() == QLatin1String("Expand")) {
+        set_height_twips(kExpandedTwips);
+        LiteBtnCtrl5->setCaption(QStringLiteral("Shrink"));
+    } else if (LiteBtnCtrl5->Caption() == QLatin1String("Shrink")) {
+        set_height_twips(kShrunkTwips);
+        LiteBtnCtrl5->setCaption(QStringLiteral("Expand"));
+    }
+}
+
+void Merchant_Editor::zonename_Click() {}
+
+void Merchant_Editor::zonename_DblClick() { zonename->setText(QStringLiteral("ALL")); }
+
+// ---- Save ----
+
+// The list shown becomes the list of every selected merchant, in slots 1..n by grid row.
+void Merchant_Editor::save_Click()
+{
+    show_status(QStringLiteral("WORKING..."), true);
+    QVector<qint64> lists, items;
+    QString problem = merchant::read_selected_lists(*merchant_grid, lists);
+    if (problem.isEmpty() && !lists.isEmpty())
+        problem = merchant::read_item_ids(*items_grid, 2, true, items);
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem + QStringLiteral(" Nothing was saved."));
+        show_status(QStringLiteral(">Ready"), true);
+        return;
+    }
+    if (lists.isEmpty() || !shared_db::reopen()) {
+        show_status(QStringLiteral(">Ready"), true);
+        return;
+    }
+    data::Connection& c = *db_conn;
+    try {
+        c.BeginTrans();
+        for (qint64 list : lists)
+            merchant::write_list(c, list, merchant::read_list(c, list), items);
+        c.CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("Save"), e);
+    }
+    c.Close();
+    show_status(QStringLiteral(">Ready"), true);
+}
+
+// ---- Add to Selected Merchants ----
+
+// Each buffer item joins each selected list with a chance of `percent` in 100, when not there yet.
+void Merchant_Editor::LiteBtnCtrl4_Click()
+{
+    const double chance = text::leading_number(percent->text());
+    if (buffer->RowCount() < 1 || chance < 1 || chance > 100)
+        return;
+    QVector<qint64> lists, pool;
+    QString problem = merchant::read_selected_lists(*merchant_grid, lists);
+    if (problem.isEmpty())
+        problem = merchant::read_item_ids(*buffer, 2, false, pool);
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem + QStringLiteral(" Nothing was added."));
+        return;
+    }
+    show_status(QStringLiteral("WORKING..."), true);
+    if (!shared_db::reopen()) {
+        show_status(QStringLiteral(">Ready"), true);
+        return;
+    }
+    data::Connection& c = *db_conn;
+    const int n = merchant_grid->RowCount();
+    try {
+        c.BeginTrans();
+        for (int m = 1; m <= n; ++m) {
+            show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));
+            if (!merchant_grid->CellSelected(m, 1))
+                continue;
+            const qint64 list = *merchant::whole_number(merchant_grid->CellValue(m, 2));
+            const QVector<merchant::ListRow> current = merchant::read_list(c, list);
+            QVector<qint64> working = merchant::distinct_items(current);
+            QSet<qint64> present(working.cbegin(), working.cend());
+            for (qint64 item : pool) {
+                const int draw = 1 + int(qv_random::rnd() * 100);
+                if (draw <= chance && !present.contains(item)) {
+                    present.insert(item);
+                    working << item;
+                }
+            }
+            merchant::write_list(c, list, current, working);
+        }
+        c.CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("Add to Selected Merchants"), e);
+    }
+    c.Close();
+    show_status(QStringLiteral(">Ready"), true);
+}
+
+// ---- renumbering ----
+
+// Every list gets each of its items once, in slots 1, 2, 3 ... in their slot order.
+void Merchant_Editor::Gapsx_Click()
+{
+    if (ui::msg_box(QStringLiteral("This Can Take 20 Minutes to Run - ok?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    if (!shared_db::reopen())
+        return;
+    data::Connection& c = *db_conn;
+    try {
+        data::Recordset& rs = *Module1::db_rs;
+        rs.Open(QStringLiteral("SELECT merchantid, slot, item FROM merchantlist ORDER BY merchantid, slot"), db_conn,
+                data::CursorType::Static, data::LockType::ReadOnly);
+        if (rs.Eof()) {
+            rs.Close();
+            return;
+        }
+        QVector<qint64> ids;
+        QVector<QVector<merchant::ListRow>> lists;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 id = rs.Fields(0).toLongLong();
+            if (ids.isEmpty() || ids.last() != id) {
+                ids << id;
+                lists.push_back({});
+            }
+            lists.last().push_back({rs.Fields(1).toLongLong(), rs.Fields(2).toLongLong()});
+        }
+        rs.Close();
+        c.BeginTrans();
+        const int n = ids.size();
+        for (int i = 0; i < n; ++i) {
+            merchant::write_list(c, ids[i], lists[i], merchant::distinct_items(lists[i]));
+            show_status(QStringLiteral("Checking Merchants:[%1/%2]").arg(i + 1).arg(n));
+        }
+        c.CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(QStringLiteral("The renumbering of the merchant lists"), e);
+        return;
+    }
+    show_status(QStringLiteral("Idle>"), true);
+}
