@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 #include "Forms.h"
+#include "LiteBtnCtrl.h"
+#include "ButtonEx.h"
 #include "MainWindowFixture.h"
 #include "Merchant_Editor.h"
 
