@@ -48,6 +48,7 @@ LiteBtnCtrl* light_button(const QString& name, const QString& caption, QWidget* 
 {
     LiteBtnCtrlSettings s;
     s.Caption = caption;
+    s.CaptionStyle = 1;  // one centred line
     return new LiteBtnCtrl(name, s, parent);
 }
 
@@ -194,6 +195,7 @@ void Merchant_Editor::build_controls()
 
     ButtonExSettings go_back = ButtonExSettings::newButton();
     go_back.Caption.clear();
+    go_back.Appearance = 2;  // skin mode
     go_back.SkinUp = merchant::go_back_picture(0);
     go_back.SkinOver = merchant::go_back_picture(1);
     go_back.SkinDown = merchant::go_back_picture(2);
@@ -229,12 +231,12 @@ void Merchant_Editor::build_layout()
         {removerow, ui::twips_rect(5400, 8970, 1500, 300)},
         {LiteBtnCtrl6, ui::twips_rect(7020, 8970, 330, 300)},
         {LiteBtnCtrl1, ui::twips_rect(7410, 8970, 1440, 300)},
-        {LiteBtnCtrl3, ui::twips_rect(9210, 8970, 1290, 300)},
-        {LiteBtnCtrl7, ui::twips_rect(10560, 8970, 360, 300)},
-        {LiteBtnCtrl2, ui::twips_rect(10980, 8970, 1275, 300)},
+        {LiteBtnCtrl3, ui::twips_rect(9210, 8970, 1350, 300)},
+        {LiteBtnCtrl7, ui::twips_rect(10560, 8970, 390, 300)},
+        {LiteBtnCtrl2, ui::twips_rect(10980, 8970, 1620, 300)},
         {LiteBtnCtrl5, ui::twips_rect(510, 9720, 1200, 300)},
         {Label4, ui::twips_rect(6360, 10320, 6375, 1095)},
-        {LiteBtnCtrl4, ui::twips_rect(270, 10680, 2265, 375)},
+        {LiteBtnCtrl4, ui::twips_rect(270, 10680, 2340, 375)},
         {percent, ui::twips_rect(2640, 10680, 735, 375)},
         {Label2, ui::twips_rect(3480, 10740, 1800, 255)},
     };
