@@ -1,6 +1,7 @@
 #include "Merchant_Editor.h"
 
 #include "ButtonEx.h"
+#include "ButtonFactory.h"
 #include "Custom_item_list.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
@@ -46,10 +47,9 @@ const QString kHelpText = QStringLiteral(
 
 LiteBtnCtrl* light_button(const QString& name, const QString& caption, QWidget* parent)
 {
-    LiteBtnCtrlSettings s;
-    s.Caption = caption;
-    s.CaptionStyle = 1;  // one centred line
-    return new LiteBtnCtrl(name, s, parent);
+    LiteBtnCtrl* b = buttons::make_light_button(parent, name, caption);
+    b->setCaptionStyle(1);  // one centred line
+    return b;
 }
 
 QLabel* label(const QString& text, QWidget* parent)

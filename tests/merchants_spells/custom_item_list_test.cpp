@@ -1,7 +1,7 @@
 #include "merchant_fixture.h"
 
 #include "Custom_item_list.h"
-#include "TextBox.h"
+#include "CrLfTextBox.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(PasteList, LinesEndedByALineBreakGoIntoTheBuffer)
             EXPECT_TRUE(forms::loaded<Custom_item_list>());
             EXPECT_TRUE(e->buffer->isHidden());
             EXPECT_EQ(e->Buffer_toggle->text(), "Show Buffer");
-            EXPECT_EQ(paste->customlist->Text(), QString(c.text));
+            EXPECT_EQ(paste->customlist->text(), QString(c.text));
         } else {
             EXPECT_TRUE(shown().isEmpty());
             EXPECT_FALSE(forms::loaded<Custom_item_list>()) << c.text;
@@ -57,7 +57,7 @@ TEST_F(PasteList, ClearListAndNevermindWriteNothing)
     auto* paste = forms::show<Custom_item_list>();
     paste->customlist->setText("Sword\t1001\r\n");
     paste->Command1->click();
-    EXPECT_EQ(paste->customlist->Text(), "");
+    EXPECT_EQ(paste->customlist->text(), "");
     paste->customlist->setText("Sword\t1001\r\n");
     paste->Command2->click();
     EXPECT_FALSE(forms::loaded<Custom_item_list>());
