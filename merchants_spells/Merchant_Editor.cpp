@@ -95,9 +95,9 @@ void insert_placeholders(data::Connection& c, const QVector<qint64>& lists)
 
 }  // namespace
 
-// ---- ClickLabel ----
+// ---- ZoneLabel ----
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+void ZoneLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
@@ -109,7 +109,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     emit Click();
 }
 
-void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
+void ZoneLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLabel::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
@@ -165,7 +165,7 @@ void Merchant_Editor::build_controls()
     buffer->setVisible(false);
 
     Label8 = label(QStringLiteral("Zone Name"), c);
-    zonename = new ClickLabel(QStringLiteral("ALL"), c);
+    zonename = new ZoneLabel(QStringLiteral("ALL"), c);
     zonename->setAutoFillBackground(false);
     zonename->setStyleSheet(QStringLiteral("color: #ffe890; font-weight: bold;"));
     zonename->setToolTip(QStringLiteral("Dbl Click = \"ALL\""));

@@ -14,7 +14,7 @@ class QAction;
 class QScrollArea;
 
 // A label that reports a click when the button is released and a double click after it.
-class ClickLabel : public QLabel {
+class ZoneLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
@@ -45,7 +45,7 @@ public:
 
     // ---- labels, boxes and buttons ----
     QLabel* Label8;
-    ClickLabel* zonename;
+    ZoneLabel* zonename;
     QPushButton* search;
     QLabel* status;
     QLabel* Label3;

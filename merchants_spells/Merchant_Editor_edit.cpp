@@ -62,8 +62,8 @@ void Merchant_Editor::connect_controls()
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonEx1, &ButtonEx::Click, this, &QWidget::close);
     connect(paste_list, &QAction::triggered, this, [] { forms::show<Custom_item_list>(); });
-    connect(zonename, &ClickLabel::Click, this, &Merchant_Editor::zonename_Click);
-    connect(zonename, &ClickLabel::DblClick, this, &Merchant_Editor::zonename_DblClick);
+    connect(zonename, &ZoneLabel::Click, this, &Merchant_Editor::zonename_Click);
+    connect(zonename, &ZoneLabel::DblClick, this, &Merchant_Editor::zonename_DblClick);
 }
 
 // ---- buffer and grid actions ----

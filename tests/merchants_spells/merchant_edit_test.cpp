@@ -112,7 +112,7 @@ TEST_F(MerchantEdit, DoubleClickOnTheZoneSetsAll)
 {
     e->zonename->setText("qeynos");
     int clicks = 0;
-    QObject::connect(e->zonename, &ClickLabel::Click, [&] { ++clicks; });
+    QObject::connect(e->zonename, &ZoneLabel::Click, [&] { ++clicks; });
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                            QEvent::MouseButtonRelease})
         mouse(e->zonename, t);
