@@ -72,10 +72,27 @@ int buttonCode(Qt::MouseButton b)
     default: return IGrid::LeftButton;
     }
 }
+
+// Column captions too long for their column are cut at their end ("see_impr…"), not clipped at both sides.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = fontMetrics().elidedText(option->text, Qt::ElideRight,
+                                                sectionSize(logicalIndex) - 2 * margin - 2);
+    }
+};
+
 } // namespace
 
 IGrid::IGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -88,6 +105,7 @@ IGrid::IGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     applySelectionMode();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {

@@ -264,3 +264,31 @@ TEST(IGridWidget, HeaderClickSortsWhenSwitchedOn)
     EXPECT_EQ(g->CellText(1, 1), "9");
     EXPECT_EQ(g->CellText(3, 1), "100");
 }
+
+// A caption wider than its column: the header shows its start, cut at the end, and its tooltip the whole caption.
+TEST(IGridWidget, NarrowColumnCaptionIsCutAtItsEndAndWholeInItsTooltip)
+{
+    IGrid g;
+    g.AddCol("see_improved_hide", 30);
+    g.AddCol("id", 60);
+    g.resize(300, 120);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QHeaderView* header = g.horizontalHeader();
+    EXPECT_EQ(header->textElideMode(), Qt::ElideRight);
+    EXPECT_EQ(header->sectionSize(0), 30);
+    for (int c = 1; c <= 2; ++c)
+        EXPECT_EQ(g.model()->headerData(c - 1, Qt::Horizontal, Qt::ToolTipRole).toString(), g.ColHeaderText(c));
+    // What is drawn is the caption's start with an ellipsis, as a grid captioned with that start draws it.
+    const QImage cut = header->viewport()->grab(QRect(0, 0, 30, header->height())).toImage();
+    IGrid start;
+    const int room = 30 - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) - 2;
+    start.AddCol(header->fontMetrics().elidedText("see_improved_hide", Qt::ElideRight, room), 30);
+    start.resize(300, 120);
+    start.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&start));
+    ASSERT_TRUE(start.ColHeaderText(1).startsWith("s"));
+    const QImage expected = start.horizontalHeader()->viewport()->grab(QRect(0, 0, 30, header->height())).toImage();
+    const QRect text(0, 0, 27, cut.height());  // left of the section's edge line
+    EXPECT_EQ(expected.copy(text), cut.copy(text));
+}
