@@ -107,4 +107,4 @@ for lid in range(1, LISTS + 1):
 for row in inserts("npc_spells_entries", ["id", "npc_spells_id", "spellid", "type", "minlevel", "maxlevel",
                                           "manacost", "recast_delay", "priority", "resist_adjust"], spell_entries):
     w(row)
-w("INSERT INTO variables (varname, value) VALUES ('DBVersion', 'large_benchmark');\n")
+w("INSERT INTO variables (varname, value, information) VALUES ('DBVersion', 'large_benchmark', 'database version');\n")

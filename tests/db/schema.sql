@@ -486,7 +486,7 @@ CREATE TABLE grid_entries (
 CREATE TABLE zone (
   id int(10) NOT NULL AUTO_INCREMENT,
   short_name varchar(32) DEFAULT NULL,
-  long_name text NOT NULL DEFAULT '',
+  long_name text NOT NULL,
   file_name varchar(16) DEFAULT NULL,
   map_file_name varchar(100) DEFAULT NULL,
   safe_x float NOT NULL DEFAULT 0,
@@ -518,7 +518,7 @@ CREATE TABLE zone (
 CREATE TABLE variables (
   varname varchar(25) NOT NULL DEFAULT '',
   value text NOT NULL,
-  information text NOT NULL DEFAULT '',
+  information text NOT NULL,
   ts timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp(),
   PRIMARY KEY (varname)
 ) ENGINE=InnoDB;

@@ -185,7 +185,8 @@ struct LastUsedGrid : OperationsFixture {
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        testdb::exec("INSERT INTO zone (short_name, zoneidnumber) VALUES ('qeynos', 1), ('oasis', 37)");
+        testdb::exec("INSERT INTO zone (short_name, long_name, zoneidnumber) VALUES ('qeynos', 'South Qeynos', 1), "
+                     "('oasis', 'Oasis of Marr', 37)");
         testdb::exec("INSERT INTO grid (id, zoneid) VALUES (3, 1), (7, 1), (40, 2)");
     }
 };

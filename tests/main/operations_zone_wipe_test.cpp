@@ -13,8 +13,8 @@ struct ZoneWipe : OperationsFixture {
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        testdb::exec("INSERT INTO zone (short_name, zoneidnumber) VALUES ('crushbone', 58), ('befallen', 36), "
-                     "('nowhere', 0)");
+        testdb::exec("INSERT INTO zone (short_name, long_name, zoneidnumber) VALUES ('crushbone', 'Crushbone', 58), "
+                     "('befallen', 'Befallen', 36), ('nowhere', 'Nowhere', 0)");
         testdb::exec("INSERT INTO npc_types (id, name) VALUES (1, 'orc'), (2, 'orc_pawn'), (3, 'skeleton')");
         testdb::exec("INSERT INTO spawngroup (id, name) VALUES (1, 'g1'), (2, 'g2'), (3, 'g3'), (4, 'g4')");
         testdb::exec("INSERT INTO spawnentry (spawngroupID, npcID) VALUES (1, 1), (1, 2), (2, 2), (3, 3), (4, 3)");

@@ -57,7 +57,7 @@ TEST_F(RecordsetTest, EmptyResultIsAtEndAtOnce)
 TEST_F(RecordsetTest, NullsNumbersAndLongTexts)
 {
     QString long_text(20000, 'x');
-    testdb::exec("INSERT INTO variables (varname, value) VALUES ('v', ?)", {long_text});
+    testdb::exec("INSERT INTO variables (varname, value, information) VALUES ('v', ?, 'a long value')", {long_text});
     Recordset rs;
     rs.Open("SELECT NULL AS n, 12 AS i, 2.5 AS d, value FROM variables", conn);
     EXPECT_TRUE(rs.is_null(0));
@@ -198,7 +198,7 @@ TEST_F(RecordsetTest, LongValueInALaterBlockKeepsEveryEarlierCell)
 {
     testdb::exec("INSERT INTO items (id, Name) SELECT seq, CASE WHEN seq % 3 = 0 THEN '' ELSE CONCAT('i', seq) END "
                  "FROM seq_1_to_3000");
-    testdb::exec("INSERT INTO variables (varname, value) VALUES ('big', REPEAT('z', 9000))");
+    testdb::exec("INSERT INTO variables (varname, value, information) VALUES ('big', REPEAT('z', 9000), 'nine thousand z')");
     Recordset rs;
     rs.Open("SELECT i.id - 1500 AS n, IF(i.id % 7 = 0, NULL, i.Name) AS name, "
             "IF(i.id = 3000, v.value, NULL) AS note FROM items i JOIN variables v ORDER BY i.id",
