@@ -1,0 +1,267 @@
+#include "account_backup.h"
+
+#include "ButtonEx.h"
+#include "ButtonFactory.h"
+#include "MessageBox.h"
+#include "Module1.h"
+#include "SharedDb.h"
+#include "Window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+using Module1::db_conn;
+
+namespace {
+
+const QString kIdle = QStringLiteral(">Status Idle");
+const QString kMakeBackupFirst = QStringLiteral("Error! - Make sure you make a Backup first!");
+
+// The path as a string literal of a statement: it holds no backslash, so doubling the quotes is enough in
+// every SQL mode.
+QString sql_literal(const QString& path)
+{
+    QString p = path;
+    return u'\'' + p.replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+QString sql_name(const QString& table)
+{
+    QString t = table;
+    return u'`' + t.replace(u'`', QLatin1String("``")) + u'`';
+}
+
+const QString kFormat = QStringLiteral(" FIELDS TERMINATED BY ',' ENCLOSED BY '\"' LINES TERMINATED BY '\\n'");
+
+void show_check(QLabel* image, bool on)
+{
+    image->setPixmap(QPixmap(ui::local_path(on ? QStringLiteral("resources\\c_on.bmp")
+                                               : QStringLiteral("resources\\c_off.bmp"))));
+}
+
+void close_connection()
+{
+    if (db_conn && db_conn->is_open())
+        db_conn->Close();
+}
+
+}  // namespace
+
+const QStringList& account_backup::account_tables()
+{
+    static const QStringList tables = {"account",         "character_",           "inventory",  "character_backup",
+                                       "faction_values",  "guild_members",        "guild_ranks", "guild_relations",
+                                       "guilds",          "petitions",            "player_corpses",
+                                       "player_corpses_backup", "sharedbank",     "zone_flags"};
+    return tables;
+}
+
+QString account_backup::backup_folder()
+{
+    QString folder = (program_folder ? program_folder() : QCoreApplication::applicationDirPath()) +
+                     QStringLiteral("/resources/My_Accounts/");
+    return folder.replace(u'\\', u'/');
+}
+
+account_backup::account_backup(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Account Backup Tool"));
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < kTables; ++i) {
+        used[i] = new QLabel(this);
+        used[i]->setFixedSize(16, 16);
+        used[i]->setCursor(Qt::PointingHandCursor);
+        used[i]->installEventFilter(this);
+        show_check(used[i], true);
+        Label1[i] = new QLabel(account_tables()[i], this);
+        grid->addWidget(used[i], i, 0);
+        grid->addWidget(Label1[i], i, 1);
+    }
+    ButtonEx1 = buttons::make_button(this, QStringLiteral("BACKUP"), 100);
+    ButtonEx2 = buttons::make_button(this, QStringLiteral("RESTORE"), 100);
+    out = new QLabel(kIdle, this);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(ButtonEx1);
+    actions->addWidget(ButtonEx2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(actions);
+    layout->addWidget(out);
+    setMinimumWidth(260);
+
+    connect(ButtonEx1, &ButtonEx::Click, this, &account_backup::ButtonEx1_Click);
+    connect(ButtonEx2, &ButtonEx::Click, this, &account_backup::ButtonEx2_Click);
+
+    ui::set_top_most(this);
+    table_selected.fill(true);
+}
+
+bool account_backup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (int i = 0; i < kTables; ++i)
+            if (watched == used[i]) {
+                used_Click(i);
+                return true;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A missing picture leaves the image empty; the selection still flips.
+void account_backup::used_Click(int index)
+{
+    show_check(used[index], !table_selected[index]);
+    table_selected[index] = !table_selected[index];
+}
+
+QStringList account_backup::selected_tables() const
+{
+    QStringList tables;
+    for (int i = 0; i < kTables; ++i)
+        if (table_selected[i])
+            tables << Label1[i]->text();
+    return tables;
+}
+
+// True when every table is in the database; otherwise names the missing ones (or the failure) and says that
+// nothing was done.
+bool account_backup::tables_exist(const QStringList& tables, const QString& action)
+{
+    QStringList missing = tables;
+    try {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& t : tables) {
+            marks << QStringLiteral("?");
+            params << t;
+        }
+        auto& rs = *Module1::db_rs;
+        rs.Open(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                               "AND table_name IN (") +
+                    marks.join(u',') + u')',
+                db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            missing.removeAll(rs.text(0));
+        rs.Close();
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
+        return false;
+    }
+    if (missing.isEmpty())
+        return true;
+    ui::msg_box(QStringLiteral("These tables are not in the database: %1.\r\nUnselect them and try again. Nothing was "
+                               "done.")
+                    .arg(missing.join(QStringLiteral(", "))));
+    return false;
+}
+
+// "BACKUP": each selected table into its file. A file is replaced only once its new content is written.
+void account_backup::ButtonEx1_Click()
+{
+    const QStringList tables = selected_tables();
+    if (tables.isEmpty()) {
+        out->setText(QStringLiteral("Tables Backed up ok!"));
+        return;
+    }
+    const QString folder = backup_folder();
+    if (!QDir(folder).exists()) {
+        if (!QDir().mkpath(folder)) {
+            ui::msg_box(QStringLiteral("The backup folder %1 could not be made. Nothing was backed up.").arg(folder));
+            return;
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    out->setText(kIdle);
+    if (!shared_db::reopen())
+        return;
+    if (!tables_exist(tables, QStringLiteral("BACKUP"))) {
+        close_connection();
+        return;
+    }
+    ui::HourglassGuard hourglass;
+    for (const QString& t : tables) {
+        const QString file = folder + t + QStringLiteral(".txt");
+        const QString fresh =
+            file + QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+        try {
+            db_conn->Execute(QStringLiteral("SELECT * FROM ") + sql_name(t) + QStringLiteral(" INTO OUTFILE ") +
+                             sql_literal(fresh) + kFormat);
+        } catch (const data::DbError& e) {
+            QFile::remove(fresh);
+            close_connection();
+            ui::msg_box(QStringLiteral("The backup of table %1 failed; its backup file was left as it was.\r\n%2")
+                            .arg(t, e.message()));
+            return;
+        }
+        if (!Module1::file_exists(fresh)) {
+            close_connection();
+            ui::msg_box(QStringLiteral("The database server wrote the backup of table %1 to %2, but the file is not "
+                                       "there for this program: the database server does not see the backup "
+                                       "folder under that path (it runs on another machine or has its own /tmp). "
+                                       "Nothing was replaced.")
+                            .arg(t, fresh));
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(fresh.toStdString(), file.toStdString(), ec);
+        if (ec) {
+            QFile::remove(fresh);
+            close_connection();
+            ui::msg_box(QStringLiteral("The backup of table %1 was written, but %2 could not be replaced: %3")
+                            .arg(t, file, QString::fromStdString(ec.message())));
+            return;
+        }
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    close_connection();
+    out->setText(QStringLiteral("Tables Backed up ok!"));
+}
+
+// "RESTORE": loads the file of each selected table that has one, replacing rows by key.
+void account_backup::ButtonEx2_Click()
+{
+    const QStringList selected = selected_tables();
+    if (selected.isEmpty()) {
+        out->setText(QStringLiteral("Tables Restored ok!"));
+        return;
+    }
+    const QString folder = backup_folder();
+    QStringList tables;
+    for (const QString& t : selected)
+        if (Module1::file_exists(folder + t + QStringLiteral(".txt")))
+            tables << t;
+    if (tables.isEmpty()) {
+        out->setText(kIdle);
+        ui::msg_box(kMakeBackupFirst);
+        return;
+    }
+    out->setText(kIdle);
+    if (!shared_db::reopen())
+        return;
+    if (!tables_exist(tables, QStringLiteral("RESTORE"))) {
+        close_connection();
+        return;
+    }
+    ui::HourglassGuard hourglass;
+    for (const QString& t : tables) {
+        try {
+            db_conn->Execute(QStringLiteral("LOAD DATA INFILE ") + sql_literal(folder + t + QStringLiteral(".txt")) +
+                             QStringLiteral(" REPLACE INTO TABLE ") + sql_name(t) + kFormat + u';');
+        } catch (const data::DbError& e) {
+            close_connection();
+            out->setText(kIdle);
+            ui::msg_box(kMakeBackupFirst + QStringLiteral("\r\n") + t + QStringLiteral(": ") + e.message());
+            return;
+        }
+    }
+    close_connection();
+    out->setText(QStringLiteral("Tables Restored ok!"));
+}
