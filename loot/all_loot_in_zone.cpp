@@ -104,7 +104,7 @@ all_loot_in_zone::all_loot_in_zone(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid3, 1);
     layout->addLayout(bottom);
-    resize(900, 520);
+    resize(950, 520);
 
     connect(GO, &ButtonEx::Click, this, &all_loot_in_zone::GO_Click);
     connect(Command1, &ButtonEx::Click, this, &all_loot_in_zone::Command1_Click);
