@@ -1,5 +1,8 @@
 #include "ItemSearchQuery.h"
 
+#include "IGrid.h"
+#include "Recordset.h"
+
 namespace item_search {
 
 namespace {
@@ -81,5 +84,21 @@ Statement by_name(const QString& part, const QString& extra)
 }
 
 Statement by_id(const QString& id, const QString& extra) { return build(QStringLiteral("id = ?"), {id}, extra); }
+
+void fill_grid(qv::IGrid& grid, data::Recordset& rs)
+{
+    const int count = rs.RecordCount();
+    grid.setRedraw(false);
+    grid.setRowCount(count);
+    rs.MoveFirst();
+    for (int i = 1; i <= count && !rs.Eof(); ++i, rs.MoveNext()) {
+        const QByteArrayView id = rs.bytes(0);
+        bool ok = false;
+        const qlonglong n = QByteArray::fromRawData(id.data(), id.size()).toLongLong(&ok);
+        grid.setCellValue(i, 1, ok ? QVariant(n) : rs.Fields(0));
+        grid.setCellUtf8(i, 2, rs.bytes(1));
+    }
+    grid.setRedraw(true);
+}
 
 }  // namespace item_search

@@ -3,6 +3,13 @@
 #include <QString>
 #include <QVariantList>
 
+namespace data {
+class Recordset;
+}
+namespace qv {
+class IGrid;
+}
+
 // The item finders' search statement: id and name from `items` by a condition of the program's own with
 // bound values, followed by the user's own extra condition.
 namespace item_search {
@@ -27,5 +34,9 @@ Statement build(const QString& condition, const QVariantList& params, const QStr
 Statement by_name(const QString& part, const QString& extra);
 // The item whose id equals `id` (bound as text).
 Statement by_id(const QString& id, const QString& extra);
+
+// The rows of an open result of such a statement into a grid, in the server's order: column 1 the id as a
+// number, column 2 the name as text. The grid gets exactly that many rows.
+void fill_grid(qv::IGrid& grid, data::Recordset& rs);
 
 }  // namespace item_search

@@ -108,7 +108,7 @@ void Item_Search::search_Click()
             Module1::record_count = Module1::db_rs->RecordCount();
             matched = Module1::record_count > 0;
             if (matched)
-                fill_grid();
+                item_search::fill_grid(*itemgrid, *Module1::db_rs);
             Module1::db_rs->Close();
         } catch (const data::DbError& e) {
             if (Module1::db_rs->is_open())
@@ -122,24 +122,6 @@ void Item_Search::search_Click()
     search->setText(QStringLiteral("Search"));
     if (!matched)
         ui::msg_box(QStringLiteral("Nothing Matched Query!"));
-}
-
-// The rows of the open result set into the grid, in the server's order: the id as a number, the name as text.
-void Item_Search::fill_grid()
-{
-    data::Recordset& rs = *Module1::db_rs;
-    const int count = rs.RecordCount();
-    itemgrid->setRedraw(false);
-    itemgrid->setRowCount(count);
-    rs.MoveFirst();
-    for (int i = 1; i <= count && !rs.Eof(); ++i, rs.MoveNext()) {
-        const QByteArrayView id = rs.bytes(0);
-        bool ok = false;
-        const qlonglong n = QByteArray::fromRawData(id.data(), id.size()).toLongLong(&ok);
-        itemgrid->setCellValue(i, 1, ok ? QVariant(n) : rs.Fields(0));
-        itemgrid->setCellUtf8(i, 2, rs.bytes(1));
-    }
-    itemgrid->setRedraw(true);
 }
 
 void Item_Search::itemgrid_CellMouseEvent(int, int row, int)

@@ -50,7 +50,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fill_grid();
     void choose_row(int row);
     QString id_line(int row) const;
 };

@@ -174,7 +174,6 @@ void Merchant_Editor::build_controls()
     Label3 = label(QStringLiteral("Item Query"), c);
     Label1 = label(QStringLiteral("Item Buffer"), c);
     item_query = new QPushButton(QStringLiteral("Search for ITEM"), c);
-    item_query->setEnabled(false);  // the item finder is not part of the program yet
     Buffer_toggle = new QPushButton(QStringLiteral("Show Buffer"), c);
 
     removerow = light_button(QStringLiteral("removerow"), QStringLiteral("Remove Items"), c);

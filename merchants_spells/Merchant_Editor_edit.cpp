@@ -4,6 +4,8 @@
 #include "Custom_item_list.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
+#include "Merchant_Item_Search_Form.h"
+#include "Merchant_Zone_Search.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Random.h"
@@ -61,6 +63,7 @@ void Merchant_Editor::connect_controls()
     connect(Gapsx, &QAction::triggered, this, &Merchant_Editor::Gapsx_Click);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(ButtonEx1, &ButtonEx::Click, this, &QWidget::close);
+    connect(item_query, &QPushButton::clicked, this, [] { forms::show<Merchant_Item_Search_Form>(); });
     connect(paste_list, &QAction::triggered, this, [] { forms::show<Custom_item_list>(); });
     connect(zonename, &ZoneLabel::Click, this, &Merchant_Editor::zonename_Click);
     connect(zonename, &ZoneLabel::DblClick, this, &Merchant_Editor::zonename_DblClick);
@@ -107,9 +110,15 @@ void Merchant_Editor::LiteBtnCtrl5_Click()
     }
 }
 
-void Merchant_Editor::zonename_Click() {}
+void Merchant_Editor::zonename_Click() { forms::show<Merchant_Zone_Search>(); }
 
-void Merchant_Editor::zonename_DblClick() { zonename->setText(QStringLiteral("ALL")); }
+// The click before it has opened the picker: the double click closes it again.
+void Merchant_Editor::zonename_DblClick()
+{
+    zonename->setText(QStringLiteral("ALL"));
+    if (forms::loaded<Merchant_Zone_Search>())
+        forms::unload<Merchant_Zone_Search>();
+}
 
 // ---- Save ----
 
