@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
+#include "bench_workdir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +20,7 @@
 
 namespace {
 
-struct Settings {
-    QString host, user, password, database;
-};
-Settings s;
+BenchSettings s;
 
 // The client running a script, its output thrown away; milliseconds.
 double client_ms(const QString& script)
@@ -93,17 +91,8 @@ int main(int argc, char** argv)
     s = {argv[1], argv[2], argv[3], argv[4]};
     const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
     QTemporaryDir dir;
-    QFile ini(dir.filePath("db.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QString("host=%1\r\nuser=%2\r\npassword=%3\r\ndatabase=%4\r\neverquest_folder=%5\r\n")
-                  .arg(s.host, s.user, s.password, s.database, dir.path())
-                  .toUtf8());
-    ini.close();
-    const QString resources = qEnvironmentVariable("QV_SOURCE_DIR") + "/resources";
-    if (QProcess::execute("cp", {"-r", resources, dir.filePath("resources")}) != 0) {
-        std::fprintf(stderr, "cannot copy %s (set QV_SOURCE_DIR)\n", qPrintable(resources));
+    if (!make_bench_workdir(dir, s))
         return 2;
-    }
     QDir::setCurrent(dir.path());
     ui::script::begin();  // no dialog waits for an answer; the renumbering's question answers Yes
     Module1::read_db_ini();

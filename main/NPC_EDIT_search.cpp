@@ -59,18 +59,6 @@ void ensure_result_set()
         db_rs = std::make_shared<data::Recordset>();
 }
 
-// Grid drawing off for a bulk fill, on again however the fill ends.
-class RedrawOff {
-public:
-    explicit RedrawOff(qv::IGrid* grid) : grid_(grid) { grid_->setRedraw(false); }
-    ~RedrawOff() { grid_->setRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    qv::IGrid* grid_;
-};
-
 // Shows "i/n" in a label, painted at most at screen rate.
 class Progress {
 public:
@@ -169,7 +157,7 @@ void NPC_EDIT::show_search_result()
 void NPC_EDIT::fill_grid_from_result()
 {
     const int count = db_rs->RecordCount();
-    RedrawOff redraw_off(NPCGRID);
+    qv::RedrawOff redraw_off(NPCGRID);
     NPCGRID->setRowCount(count);
     if (count > 0)
         db_rs->MoveFirst();
@@ -213,7 +201,7 @@ void NPC_EDIT::list_zone_npcs()
         db_rs->Close();
         return;
     }
-    RedrawOff redraw_off(NPCGRID);
+    qv::RedrawOff redraw_off(NPCGRID);
     db_rs->MoveFirst();
     NPCGRID->setRowCount(record_count);
     for (int i = 1; i <= record_count; ++i, db_rs->MoveNext())

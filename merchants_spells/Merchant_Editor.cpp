@@ -59,18 +59,6 @@ QLabel* label(const QString& text, QWidget* parent)
     return l;
 }
 
-// Grid drawing off for a bulk fill, on again however the fill ends.
-class RedrawOff {
-public:
-    explicit RedrawOff(qv::IGrid* grid) : grid_(grid) { grid_->setRedraw(false); }
-    ~RedrawOff() { grid_->setRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    qv::IGrid* grid_;
-};
-
 QString tuples(const QString& tuple, int n, const QString& separator = QStringLiteral(", "))
 {
     QStringList parts;
@@ -276,11 +264,12 @@ void Merchant_Editor::set_height_twips(int t)
 
 void Merchant_Editor::show_status(const QString& text, bool final)
 {
-    status->setText(text);
-    if (final || !status_painted_.isValid() || status_painted_.elapsed() >= 16) {
-        status->repaint();
-        status_painted_.start();
-    }
+    if (!status_paint_)
+        status_paint_.emplace(status);
+    if (final || status_paint_->due())
+        status_paint_->show(text);
+    else
+        status->setText(text);
 }
 
 // ---- repair ----
@@ -383,7 +372,7 @@ void Merchant_Editor::search_Click()
         const int name = db_rs->field_index(QStringLiteral("name"));
         const int list = db_rs->field_index(QStringLiteral("merchant_id"));
         {
-            RedrawOff off(merchant_grid);
+            qv::RedrawOff off(merchant_grid);
             merchant_grid->setRowCount(record_count);
             for (int r = 1; !db_rs->Eof(); db_rs->MoveNext(), ++r) {
                 merchant_grid->setCellUtf8(r, 1, db_rs->bytes(name));
@@ -415,7 +404,7 @@ void Merchant_Editor::load_sell_list(qint32& list_id)
         record_count = db_rs->RecordCount();
         items_grid->Clear();
         {
-            RedrawOff off(items_grid);
+            qv::RedrawOff off(items_grid);
             items_grid->setRowCount(record_count);
             for (int r = 1; !db_rs->Eof(); db_rs->MoveNext(), ++r) {
                 items_grid->setCellUtf8(r, 1, db_rs->bytes(0));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "IGrid.h"
+#include "LabelProgress.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <optional>
 
 class ButtonEx;
 class LiteBtnCtrl;
@@ -102,5 +103,5 @@ private:
     QWidget* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     int height_twips_ = 0;
-    QElapsedTimer status_painted_;
+    std::optional<LabelProgress> status_paint_;
 };

@@ -193,4 +193,16 @@ private:
     bool sortAscending_ = true;
 };
 
+// Grid drawing off for a bulk fill, on again however the fill ends.
+class RedrawOff {
+public:
+    explicit RedrawOff(IGrid* grid) : grid_(grid) { grid_->setRedraw(false); }
+    ~RedrawOff() { grid_->setRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    IGrid* grid_;
+};
+
 } // namespace qv
