@@ -1,5 +1,6 @@
 #include "Item_Search.h"
 #include "Item_Stats.h"
+#include "Loot_Distribution_Tool.h"
 #include "NPC_EDIT.h"
 #include "WindowOpener.h"
 #include "Wiring.h"
@@ -12,6 +13,7 @@
 void wire_loot(NPC_EDIT& w)
 {
     opener::wire<Item_Search>(w.find_itemx, &w);
+    opener::wire<Loot_Distribution_Tool>(w.distribx, &w);
     w.itm_stsX->setEnabled(true);
     QObject::connect(w.itm_stsX, &QAction::triggered, &w, [] { opener::open_item_stats<Item_Stats>(); });
     w.show_item_finder = [] { opener::open_window<Item_Search>(); };

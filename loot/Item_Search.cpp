@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ItemSearchQuery.h"
 #include "Item_Stats.h"
+#include "Loot_Distribution_Tool.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
@@ -63,8 +64,6 @@ Item_Search::Item_Search(QWidget* parent) : QWidget(parent)
     done = button(this, QStringLiteral("Done/Exit"), {220, 392, 72, 28});
     Command5 = button(this, QStringLiteral("Clear Text"), {402, 392, 194, 28});
     Command4 = button(this, QStringLiteral("Transfer Selection to Loot&&Coin Tool"), {298, 428, 298, 28});
-    // The loot and coin tool is not part of the program yet.
-    Command4->setEnabled(false);
 
     connect(search, &QPushButton::clicked, this, &Item_Search::search_Click);
     connect(Command1, &QPushButton::clicked, this, &Item_Search::Command1_Click);
@@ -73,6 +72,7 @@ Item_Search::Item_Search(QWidget* parent) : QWidget(parent)
     connect(Command2, &QPushButton::clicked, this, &Item_Search::Command2_Click);
     connect(transfer_all, &QPushButton::clicked, this, &Item_Search::transfer_all_Click);
     connect(Command5, &QPushButton::clicked, this, &Item_Search::Command5_Click);
+    connect(Command4, &QPushButton::clicked, this, &Item_Search::Command4_Click);
     connect(save_data, &QPushButton::clicked, this, &Item_Search::save_data_Click);
     connect(done, &QPushButton::clicked, this, &Item_Search::done_Click);
     connect(itemgrid, &qv::IGrid::CellMouseEvent, this, &Item_Search::itemgrid_CellMouseEvent);
@@ -188,6 +188,9 @@ void Item_Search::transfer_all_Click()
 }
 
 void Item_Search::Command5_Click() { ids->setText(QString()); }
+
+// Replaces the loot and coin tool's list with this one; the tool loads hidden when it is not loaded.
+void Item_Search::Command4_Click() { forms::get<Loot_Distribution_Tool>()->ids->setText(ids->text()); }
 
 void Item_Search::save_data_Click()
 {

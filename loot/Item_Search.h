@@ -41,6 +41,7 @@ public:
     void Command2_Click();
     void transfer_all_Click();
     void Command5_Click();
+    void Command4_Click();
     void save_data_Click();
     void done_Click();
     void itemgrid_CellMouseEvent(int button, int row, int col);

@@ -1,0 +1,166 @@
+#include "LiteBtnCtrl.h"
+#include "Random.h"
+#include "loot_tool_fixture.h"
+
+namespace {
+
+class CoinAndGenerators : public LootToolFixture {
+protected:
+    void SetUp() override
+    {
+        LootToolFixture::SetUp();
+        testdb::exec("INSERT INTO loottable (id, name, mincash, maxcash) VALUES (40, 'a', 10, 100), "
+                     "(41, 'b', 20, 200), (42, 'c', 4, 8)");
+    }
+    void scale() { emit t->LiteBtnCtrl8->Click(); }
+    static QList<QStringList> cash() { return rows("SELECT id, mincash, maxcash FROM loottable ORDER BY id"); }
+};
+
+TEST_F(CoinAndGenerators, ScalesTheListedLoottablesOnce)
+{
+    list_npcs({40, 0, 40, 42});
+    t->SF->setText("2");
+    scale();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "20", "200"}, {"41", "20", "200"}, {"42", "8", "16"}}));
+    t->SF->setText(" 0.5 ");
+    scale();
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));
+}
+
+TEST_F(CoinAndGenerators, AllLoottablesWithoutLookingAtTheList)
+{
+    list_npcs({});
+    t->opt->setCheckState(Qt::PartiallyChecked);  // any state but not ticked
+    t->SF->setText("0.5");
+    scale();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "5", "50"}, {"41", "10", "100"}, {"42", "2", "4"}}));
+
+    shown().clear();
+    t->opt->setChecked(false);
+    scale();
+    EXPECT_EQ(shown(), QStringList{"You need a few NPC's first!"});
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "5", "50"}, {"41", "10", "100"}, {"42", "2", "4"}}));
+}
+
+// A factor that is not wholly a number, or is negative, never reaches the database.
+TEST_F(CoinAndGenerators, RefusedFactorsSendNothing)
+{
+    list_npcs({40, 41});
+    for (bool all : {false, true}) {
+        t->opt->setChecked(all);
+        for (const char* factor : {"abc", "2abc", "", "-1", "1,5", "nan"}) {
+            shown().clear();
+            t->SF->setText(factor);
+            const long long before = data::statements_sent();
+            scale();
+            EXPECT_EQ(data::statements_sent(), before) << factor;
+            ASSERT_EQ(shown().size(), 1) << factor;
+            EXPECT_TRUE(shown()[0].contains("No coin was changed.")) << shown()[0].toStdString();
+        }
+    }
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));
+}
+
+TEST_F(CoinAndGenerators, FailureLeavesBothColumnsAsTheyWere)
+{
+    testdb::exec("CREATE TRIGGER refuse_maxcash BEFORE UPDATE ON loottable FOR EACH ROW "
+                 "IF NEW.maxcash <> OLD.maxcash THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'maxcash refused'; END IF");
+    undo_after("DROP TRIGGER IF EXISTS refuse_maxcash");
+    list_npcs({40, 41});
+    scale();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:"));
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));
+}
+
+TEST_F(CoinAndGenerators, ManyLoottablesInAFewStatements)
+{
+    testdb::exec("DELETE FROM loottable");
+    QVector<int> tables;
+    QVariantList values;
+    QString marks;
+    for (int i = 1; i <= 1500; ++i) {
+        tables << i << i;  // each twice
+        marks += QString(marks.isEmpty() ? "" : ",") + "(?, 'x', 2, 4)";
+        values << i;
+    }
+    testdb::exec("INSERT INTO loottable (id, name, mincash, maxcash) VALUES " + marks, values);
+    list_npcs(tables);
+    const long long before = data::statements_sent();
+    scale();
+    EXPECT_LE(data::statements_sent() - before, 8);
+    EXPECT_EQ(testdb::scalar("SELECT CONCAT(SUM(mincash), '/', SUM(maxcash)) FROM loottable"), "6000/12000");
+}
+
+// The generators walk the rows in the server's order and take a row when Int(r * 10) is 1, at most 21.
+TEST_F(CoinAndGenerators, GeneratorsAppendAboutOneRowInTen)
+{
+    QVariantList values;
+    QString marks;
+    for (int i = 1; i <= 400; ++i) {
+        marks += QString(marks.isEmpty() ? "" : ",") + "(?, ?, 1)";
+        values << 2000 + i << QString("thing %1").arg(i);
+    }
+    testdb::exec("INSERT INTO items (id, Name, aint) VALUES " + marks, values);
+    testdb::exec("INSERT INTO items (id, Name, aint, hp) VALUES (5001, 'Strong', 0, 500)");
+
+    // The expected picks, from the same seed.
+    auto expected = [](quint32 seed, const QList<std::pair<int, QString>>& rows_in_order) {
+        qv_random::seed(seed);
+        QString out;
+        int added = 0;
+        for (const auto& [id, name] : rows_in_order) {
+            if (int(qv_random::rnd() * 10) == 1) {
+                out += QString::number(id) + "," + name + "\r\n";
+                if (++added > 20)
+                    break;
+            }
+        }
+        return out;
+    };
+    QList<std::pair<int, QString>> low;
+    for (const QStringList& r : rows("SELECT id, name FROM items WHERE (aint BETWEEN 0 and 2) OR (awis BETWEEN 0 and 2) "
+                                     "OR (astr BETWEEN 0 and 2)"))
+        low << std::pair{r[0].toInt(), r[1]};
+    const QString picks = expected(77, low);
+    EXPECT_EQ(picks.count("\r\n"), 21);
+
+    t->ids->setText("9,typed");
+    qv_random::seed(77);
+    emit t->LiteBtnCtrl1->Click();
+    EXPECT_EQ(t->ids->text(), "9,typed" + picks);
+    EXPECT_EQ(t->Label9->text(), "22 items loaded");
+
+    // Few rows: only those picked, maybe none.
+    t->ids->setText("");
+    const QString high = expected(5, {{5001, "Strong"}});
+    qv_random::seed(5);
+    emit t->LiteBtnCtrl5->Click();
+    EXPECT_EQ(t->ids->text(), high);
+
+    // No row at all: nothing added, no failure.
+    testdb::exec("DELETE FROM items WHERE aint BETWEEN 5 and 15 OR awis BETWEEN 5 and 15 OR astr BETWEEN 5 and 15");
+    t->ids->setText("1,a\r\n");
+    emit t->LiteBtnCtrl3->Click();
+    EXPECT_EQ(t->ids->text(), "1,a\r\n");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+}
+
+TEST_F(CoinAndGenerators, SpecialShowsAndHidesTheGenerators)
+{
+    t->Label7[0]->setVisible(true);  // each control switches by its own state
+    emit t->LiteBtnCtrl6->Click();
+    EXPECT_TRUE(t->LiteBtnCtrl1->isVisibleTo(t));
+    EXPECT_TRUE(t->LiteBtnCtrl5->isVisibleTo(t));
+    EXPECT_FALSE(t->Label7[0]->isVisibleTo(t));
+    emit t->LiteBtnCtrl6->Click();
+    EXPECT_FALSE(t->LiteBtnCtrl1->isVisibleTo(t));
+    EXPECT_FALSE(t->LiteBtnCtrl2->isVisibleTo(t));
+    EXPECT_FALSE(t->LiteBtnCtrl3->isVisibleTo(t));
+    EXPECT_FALSE(t->LiteBtnCtrl5->isVisibleTo(t));
+    EXPECT_TRUE(t->Label7[0]->isVisibleTo(t));
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+#include "Item_Search.h"
+#include "LiteBtnCtrl.h"
+#include "loot_tool_fixture.h"
+
+#include <QAction>
+
+namespace {
+
+class LootDistribution : public LootToolFixture {
+protected:
+    void SetUp() override
+    {
+        LootToolFixture::SetUp();
+        testdb::exec("INSERT INTO lootdrop (id, name) VALUES (100, 'old drop'), (7, 'JQ_CUSTOM_DROP_OLD')");
+        testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance) VALUES (100, 1001, 10)");
+        testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (40, 100)");
+    }
+    void execute() { emit t->ButtonEx2->Click(); }
+    static QList<QStringList> new_rows()
+    {
+        QList<QStringList> all = rows("SELECT id, name FROM lootdrop WHERE id > 100 ORDER BY id");
+        all << rows("SELECT lootdrop_id, item_id, item_charges, equip_item, chance, npc_min_level, npc_max_level, "
+                    "multiplier FROM lootdrop_entries WHERE lootdrop_id > 100 ORDER BY lootdrop_id, item_id");
+        all << rows("SELECT loottable_id, lootdrop_id, multiplier, probability, droplimit, mindrop FROM "
+                    "loottable_entries WHERE lootdrop_id > 100 ORDER BY lootdrop_id");
+        return all;
+    }
+    static QList<QStringList> old_rows()
+    {
+        QList<QStringList> all = rows("SELECT id, name FROM lootdrop WHERE id <= 100 ORDER BY id");
+        all << rows("SELECT * FROM lootdrop_entries WHERE lootdrop_id <= 100");
+        all << rows("SELECT * FROM loottable_entries WHERE lootdrop_id <= 100");
+        return all;
+    }
+};
+
+TEST_F(LootDistribution, LoadsWithItsDesignValues)
+{
+    EXPECT_EQ(t->windowTitle(), "Loot & COIN Distribution Tool");
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_TRUE(t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(t->ids->text(), "");
+    EXPECT_EQ(t->Label9->text(), "0 items loaded");
+    EXPECT_EQ(t->Text1->text(), "5");
+    EXPECT_EQ(t->Text3->text(), "50");
+    EXPECT_EQ(t->Text2->text(), "JQ_CUSTOM_DROP");
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+    EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
+    EXPECT_EQ(t->LiteBtnCtrl7->Caption(), "count items");
+    EXPECT_EQ(t->SF->text(), "2");
+    EXPECT_FALSE(t->opt->isChecked());
+    EXPECT_EQ(t->Label7[1]->text().left(31), "These Adjust Min and Max Coin D");
+    for (QWidget* hidden : {static_cast<QWidget*>(t->LiteBtnCtrl1), static_cast<QWidget*>(t->LiteBtnCtrl2),
+                            static_cast<QWidget*>(t->LiteBtnCtrl3), static_cast<QWidget*>(t->LiteBtnCtrl5),
+                            static_cast<QWidget*>(t->Label7[0])})
+        EXPECT_FALSE(hidden->isVisibleTo(t));
+}
+
+TEST_F(LootDistribution, ExecuteWritesOneTaggedLootdropPerLoottable)
+{
+    list_npcs({40, 41, 40, 0, 42});
+    t->ids->setText("1001,Rusty Dagger\r\n1002,Cloth Cap\r\n1003,Shirt\r\n");
+    t->Text1->setText("2");
+    t->Text3->setText("37.5");
+    t->Text2->setText("RUN_TAG");
+    execute();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(new_rows(),
+              (QList<QStringList>{{"101", "RUN_TAG"}, {"102", "RUN_TAG"}, {"103", "RUN_TAG"},
+                                  {"101", "1001", "1", "1", "50", "0", "127", "1"},
+                                  {"101", "1002", "1", "1", "50", "0", "127", "1"},
+                                  {"102", "1001", "1", "1", "50", "0", "127", "1"},
+                                  {"102", "1003", "1", "1", "50", "0", "127", "1"},
+                                  {"103", "1002", "1", "1", "50", "0", "127", "1"},
+                                  {"103", "1003", "1", "1", "50", "0", "127", "1"},
+                                  {"40", "101", "1", "37.5", "1", "0"},
+                                  {"41", "102", "1", "37.5", "1", "0"},
+                                  {"42", "103", "1", "37.5", "1", "0"}}));
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+    EXPECT_FALSE(hourglass_shown());
+}
+
+TEST_F(LootDistribution, ExecuteEdgeCases)
+{
+    // Fewer items than per: each item once, chance by the distinct items.
+    list_npcs({40});
+    t->ids->setText("1001,a\r\n1002,b");
+    t->Text1->setText("7");
+    execute();
+    EXPECT_EQ(t->Text1->text(), "5");
+    EXPECT_EQ(rows("SELECT lootdrop_id, item_id, chance FROM lootdrop_entries WHERE lootdrop_id > 100 ORDER BY item_id"),
+              (QList<QStringList>{{"101", "1001", "50"}, {"101", "1002", "50"}}));
+
+    // An empty lootdrop table: the first new id is 1.
+    testdb::exec("DELETE FROM lootdrop");
+    testdb::exec("DELETE FROM lootdrop_entries");
+    testdb::exec("DELETE FROM loottable_entries");
+    t->Text1->setText("0");
+    list_npcs({40, 41});
+    execute();
+    EXPECT_EQ(rows("SELECT id, name FROM lootdrop ORDER BY id"),
+              (QList<QStringList>{{"1", "JQ_CUSTOM_DROP"}, {"2", "JQ_CUSTOM_DROP"}}));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries"), "0");
+    EXPECT_EQ(rows("SELECT loottable_id, lootdrop_id FROM loottable_entries ORDER BY lootdrop_id"),
+              (QList<QStringList>{{"40", "1"}, {"41", "2"}}));
+}
+
+TEST_F(LootDistribution, NothingWrittenWithoutItemsNpcsOrLoottables)
+{
+    const auto before = old_rows();
+    const struct {
+        const char* list;
+        QVector<int> npcs;
+        const char* message;
+    } cases[] = {
+        {"", {40}, "Add items first by Clicking on 'Item Search'"},
+        {"1001,a\r\n", {}, "You need a few NPC's first!"},
+        {"1001,a\r\n", {0, 0}, "Completed!"},
+        {"abc,not a number\r\n1002,b\r\n", {40, 41}, "Completed!"},  // the first group starts with 0
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        t->ids->setText(c.list);
+        list_npcs(c.npcs);
+        execute();
+        EXPECT_EQ(shown(), QStringList{c.message}) << c.list;
+        EXPECT_EQ(new_rows().size(), 0) << c.list;
+        EXPECT_EQ(old_rows(), before);
+        EXPECT_FALSE(hourglass_shown());
+    }
+}
+
+// What the server would refuse is found before anything is written.
+TEST_F(LootDistribution, RefusedBeforeAnyWrite)
+{
+    list_npcs({40, 41});
+    const struct {
+        const char* list;
+        QString tag;
+        const char* message_start;
+    } cases[] = {
+        {"1001,a\r\n3000000000,too big\r\n", "T", "Line 2 of the item list: item id 3000000000 is outside"},
+        {"1001,a\r\n", QString(256, 'x'), "The tag in box (4) has 256 characters; lootdrop names hold at most 255."},
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        t->ids->setText(c.list);
+        t->Text2->setText(c.tag);
+        execute();
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown()[0].startsWith(c.message_start)) << shown()[0].toStdString();
+        EXPECT_EQ(new_rows().size(), 0);
+        EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+    }
+    // Rows left under the ids the run would hand out would be taken over: refused too.
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (102, 5)");
+    shown().clear();
+    t->Text2->setText("T");
+    execute();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("already hold 1 rows under the new lootdrop ids 101 to 102")) << shown()[0].toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
+}
+
+// A statement refused part-way leaves nothing of the run, on tables with and without transactions.
+TEST_F(LootDistribution, RefusedPartWayLeavesNothingOfTheRun)
+{
+    testdb::exec("CREATE TRIGGER refuse_link BEFORE INSERT ON loottable_entries FOR EACH ROW "
+                 "IF NEW.loottable_id = 2400 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'link refused'; END IF");
+    undo_after("DROP TRIGGER IF EXISTS refuse_link");
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        use_engine(engine);
+        QVector<int> tables;
+        for (int i = 1; i <= 1500; ++i)
+            tables << 1000 + i;
+        list_npcs(tables);
+        t->ids->setText("1001,a\r\n1002,b\r\n1003,c\r\n");
+        const auto before = old_rows();
+        shown().clear();
+        execute();
+        ASSERT_EQ(shown().size(), 1) << engine;
+        EXPECT_TRUE(shown()[0].startsWith("Execute stopped at loot tables 2001 to 2500")) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains("link refused"));
+        EXPECT_TRUE(shown()[0].endsWith("Nothing of this run was kept.")) << engine;
+        EXPECT_EQ(new_rows().size(), 0) << engine;
+        EXPECT_EQ(old_rows(), before) << engine;
+        EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+        EXPECT_FALSE(hourglass_shown());
+    }
+}
+
+TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
+{
+    QVector<int> tables;
+    for (int i = 1; i <= 1500; ++i)
+        tables << 1000 + i;
+    list_npcs(tables);
+    t->ids->setText("1001,a\r\n1002,b\r\n1003,c\r\n1004,d\r\n1005,e\r\n1006,f\r\n");
+    long long before = data::statements_sent();
+    execute();
+    EXPECT_LE(data::statements_sent() - before, 12);
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop WHERE name = 'JQ_CUSTOM_DROP'"), "1500");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id > 100"), "7500");
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+
+    shown().clear();
+    before = data::statements_sent();
+    t->Command1_Click();
+    EXPECT_LE(data::statements_sent() - before, 12);
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(new_rows().size(), 0);
+}
+
+TEST_F(LootDistribution, DeleteCustomDropRemovesOnlyTheTaggedLootdrops)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (200, 'JQ_CUSTOM_DROP'), (201, 'jq_custom_drop'), (202, ''), "
+                 "(203, 'other')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (200, 1), (200, 2), (201, 3), (202, 4), "
+                 "(203, 5)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (40, 200), (41, 200), (40, 201), "
+                 "(40, 202), (40, 203)");
+    auto ids_left = [] { return rows("SELECT id FROM lootdrop ORDER BY id"); };
+    auto counts = [] {
+        return testdb::scalar("SELECT CONCAT((SELECT COUNT(*) FROM lootdrop_entries), '/', "
+                              "(SELECT COUNT(*) FROM loottable_entries))");
+    };
+    t->Command1_Click();  // the server compares names without letter case
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(ids_left(), (QList<QStringList>{{"7"}, {"100"}, {"202"}, {"203"}}));
+    EXPECT_EQ(counts(), "3/3");
+    EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
+
+    shown().clear();
+    t->Text2->setText("NO_SUCH_TAG");
+    t->Command1_Click();
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(counts(), "3/3");
+
+    shown().clear();
+    t->Text2->setText("");
+    t->Command1_Click();
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(ids_left(), (QList<QStringList>{{"7"}, {"100"}, {"203"}}));
+    EXPECT_EQ(counts(), "2/2");
+    EXPECT_FALSE(hourglass_shown());
+}
+
+TEST_F(LootDistribution, DeleteFailureSaysWhatIsGone)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (200, 'JQ_CUSTOM_DROP')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (200, 1), (200, 2)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (40, 200)");
+    testdb::exec("CREATE TRIGGER refuse_unlink BEFORE DELETE ON loottable_entries FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unlink refused'");
+    undo_after("DROP TRIGGER IF EXISTS refuse_unlink");
+
+    t->Command1_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Error - name mismatched, aborted - no harm done")) << shown()[0].toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id = 200"), "2");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop WHERE id = 200"), "1");
+    EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
+    EXPECT_FALSE(hourglass_shown());
+
+    use_engine("MyISAM");
+    shown().clear();
+    t->Command1_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Delete Custom Drop stopped - the database refused a statement:"));
+    EXPECT_TRUE(shown()[0].contains("unlink refused"));
+    EXPECT_TRUE(shown()[0].endsWith("Already removed (these tables keep no transaction): 2 rows of lootdrop_entries, "
+                                    "1 rows of lootdrop."))
+        << shown()[0].toStdString();
+    EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
+}
+
+TEST_F(LootDistribution, CountFollowsTheListAndTheFinderFillsIt)
+{
+    t->ids->setText("1001,a\r\n1002,b, with comma\r\n7\r\n");
+    EXPECT_EQ(t->Label9->text(), "3 items loaded");
+    t->ids->setText("");
+    EXPECT_EQ(t->Label9->text(), "3 items loaded");  // emptied by hand: unchanged
+    t->ids->append_text("1,x\r\n");
+    EXPECT_EQ(t->Label9->text(), "1 items loaded");
+    t->LiteBtnCtrl4_Click();
+    EXPECT_EQ(t->ids->text(), "");
+    EXPECT_EQ(t->Label9->text(), "0 items loaded");
+
+    // The finder's transfer replaces the list, loading the tool hidden when it is closed.
+    emit t->ButtonEx3->Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(forms::loaded<Loot_Distribution_Tool>());
+    Item_Search* finder = forms::get<Item_Search>();
+    EXPECT_TRUE(finder->Command4->isEnabled());
+    finder->ids->setText("1001,Rusty Dagger\r\n1002,Cloth Cap\r\n");
+    finder->Command4->click();
+    ASSERT_TRUE(forms::loaded<Loot_Distribution_Tool>());
+    t = forms::get<Loot_Distribution_Tool>();
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(t->ids->text(), "1001,Rusty Dagger\r\n1002,Cloth Cap\r\n");
+    EXPECT_EQ(t->Label9->text(), "2 items loaded");
+    finder->Command4->click();
+    EXPECT_EQ(t->ids->text(), "1001,Rusty Dagger\r\n1002,Cloth Cap\r\n");
+
+    // Its own "Item Search" opens the finder; the main window's entry opens the tool.
+    finder->hide();
+    emit t->ButtonEx1->Click();
+    EXPECT_TRUE(finder->isVisible());
+    EXPECT_TRUE(w->distribx->isEnabled());
+    w->distribx->trigger();
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(t->ids->text(), "1001,Rusty Dagger\r\n1002,Cloth Cap\r\n");
+}
+
+}  // namespace
