@@ -10,10 +10,8 @@
 #include "Module1.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 
@@ -21,23 +19,6 @@
 #include "rss.h"
 
 namespace {
-
-double client_ms(const BenchSettings& s, const QString& query, bool compress)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QStringList args{"--no-defaults", "--batch", "--skip-column-names", "--host=" + s.host, "--user=" + s.user,
-                     "--password=" + s.password, s.database};
-    if (compress)
-        args << "--compress";
-    QElapsedTimer t;
-    t.start();
-    p.start("mariadb", args << "-e" << query);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "mariadb: %s\n", p.readAllStandardError().constData());
-    return t.nsecsElapsed() / 1e6;
-}
 
 double finder_ms(Item_Search* f, const QString& name, const QString& id)
 {
@@ -68,24 +49,19 @@ bool write_spell_file(const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s HOST USER PASSWORD DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const BenchSettings s{argv[1], argv[2], argv[3], argv[4]};
-    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
+    BenchSettings s;
+    int runs = 0;
     QTemporaryDir dir;
-    if (!make_bench_workdir(dir, s) || !write_spell_file(dir.filePath("resources/spells.txt")))
+    if (!read_bench_args(argc, argv, s, runs) || !enter_bench_workdir(dir, s) ||
+        !write_spell_file(dir.filePath("resources/spells.txt")))
         return 2;
-    QDir::setCurrent(dir.path());
-    ui::script::begin();
-    Module1::read_db_ini();
     Item_Search* f = forms::get<Item_Search>();
     f->show();
 
     struct Case {
         const char* label;
-        QString name, id, query;
+        QString name, id;
+        QByteArray query;
     };
     const Case cases[] = {
         {"broad \"of\"", "of", "", "SELECT id, name FROM items WHERE name LIKE '%of%'"},
@@ -95,8 +71,8 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         double best_client = 1e18, best_compressed = 1e18, best_finder = 1e18;
         for (int i = 0; i < runs; ++i) {
-            best_client = std::min(best_client, client_ms(s, c.query, false));
-            best_compressed = std::min(best_compressed, client_ms(s, c.query, true));
+            best_client = std::min(best_client, client_script_ms(s, c.query + ";\n", false));
+            best_compressed = std::min(best_compressed, client_script_ms(s, c.query + ";\n", true));
             best_finder = std::min(best_finder, finder_ms(f, c.name, c.id));
         }
         std::printf("%-20s rows %6d  finder %6.0f ms  client %6.0f ms  compressed %6.0f ms  ratio %.2f (limit 2.00)\n",

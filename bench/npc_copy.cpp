@@ -62,26 +62,6 @@ QByteArray client_script(qint32 source)
 
 void remove_copies() { Module1::db_conn->Execute("DELETE FROM npc_types WHERE lastname='Copy'"); }
 
-double client_ms(const BenchSettings& s, const QByteArray& script, bool compress)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QStringList args{"--no-defaults", "--batch", "--host=" + s.host, "--user=" + s.user, "--password=" + s.password,
-                     s.database};
-    if (compress)
-        args << "--compress";
-    QElapsedTimer t;
-    t.start();
-    p.start("mariadb", args);
-    p.write(script);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "mariadb: %s\n", p.readAllStandardError().constData());
-    return ms;
-}
-
 double editor_ms(NPC_EDIT* w, qint32 source)
 {
     w->npc_txt->setText(QString::number(source));
@@ -130,9 +110,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
         remove_copies();
-        best_client = std::min(best_client, client_ms(s, script, false));
+        best_client = std::min(best_client, client_script_ms(s, script, false));
         remove_copies();
-        best_compressed = std::min(best_compressed, client_ms(s, script, true));
+        best_compressed = std::min(best_compressed, client_script_ms(s, script, true));
         remove_copies();
         best_editor = std::min(best_editor, editor_ms(w, source));
         Module1::open_db_connection(Module1::db_rs, Module1::db_conn);

@@ -18,16 +18,18 @@
 
 namespace {
 
-constexpr int kBatch = 1000;      // lootdrops (or loot tables, or ids) per statement
-constexpr int kEntryRows = 2500;  // lootdrop_entries rows per statement
+constexpr int kBatch = 1000;  // lootdrops (or ids) per batch
+// Rows per insert statement. The driver prepares a statement in a time that grows with its placeholders times
+// its length, so a few short statements cost less than one long one.
+constexpr int kRows = 250;
 
-// "(?, ?, ...)" repeated `rows` times, joined by ", ".
-QString value_rows(int rows, int columns)
+// "(?, ?, ...<constants>)" repeated `rows` times, joined by ", ".
+QString value_rows(int rows, int columns, const QString& constants = QString())
 {
     QString one = QStringLiteral("(?");
     for (int c = 1; c < columns; ++c)
         one += QStringLiteral(", ?");
-    one += u')';
+    one += constants + u')';
     QStringList all;
     all.reserve(rows);
     for (int r = 0; r < rows; ++r)
@@ -104,36 +106,36 @@ QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag)
     return QString();
 }
 
-// Writes the lootdrops [from, to) of the plan: their rows, then their entries, then their links.
+// Inserts rows of `columns` bound values each (and the statement's own constants), kRows rows per statement.
+void insert_rows(const QString& head, const QVariantList& values, int columns, const QString& constants = QString())
+{
+    const int rows = int(values.size()) / columns;
+    for (int first = 0; first < rows; first += kRows) {
+        const int n = std::min(kRows, rows - first);
+        Module1::db_conn->Execute(head + value_rows(n, columns, constants), values.mid(first * columns, n * columns));
+    }
+}
+
+// Writes the lootdrops [from, to) of the plan: their rows, then their entries, then their links; the columns
+// every row shares are the statement's own constants.
 void write_batch(const QVector<loot_plan::Drop>& drops, int from, int to, const QString& tag, double percent)
 {
-    data::Connection& conn = *Module1::db_conn;
     QVariantList drop_values, entry_values, link_values;
-    int entries = 0;
     for (int i = from; i < to; ++i) {
         const loot_plan::Drop& d = drops[i];
         const qlonglong id = d.lootdrop_id;
         drop_values << id << tag;
-        for (double item : d.items) {
-            entry_values << id << qlonglong(item) << 1 << 1 << d.chance << 0 << 127 << 1;
-            ++entries;
-        }
-        link_values << qlonglong(d.loottable) << id << 1 << percent << 1 << 0;
+        for (double item : d.items)
+            entry_values << id << qlonglong(item) << d.chance;
+        link_values << qlonglong(d.loottable) << id << percent;
     }
-    const int rows = to - from;
-    conn.Execute(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES ") + value_rows(rows, 2), drop_values);
-    // Entries go in parts: the driver cannot bind tens of thousands of values in one statement.
-    for (int first = 0; first < entries; first += kEntryRows) {
-        const int n = std::min(kEntryRows, entries - first);
-        conn.Execute(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, item_charges, equip_item, "
-                                    "chance, npc_min_level, npc_max_level, multiplier) VALUES ") +
-                         value_rows(n, 8),
-                     entry_values.mid(first * 8, n * 8));
-    }
-    conn.Execute(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, multiplier, probability, "
-                                "droplimit, mindrop) VALUES ") +
-                     value_rows(rows, 6),
-                 link_values);
+    insert_rows(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES "), drop_values, 2);
+    insert_rows(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance, item_charges, equip_item, "
+                               "npc_min_level, npc_max_level, multiplier) VALUES "),
+                entry_values, 3, QStringLiteral(", 1, 1, 0, 127, 1"));
+    insert_rows(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability, multiplier, "
+                               "droplimit, mindrop) VALUES "),
+                link_values, 3, QStringLiteral(", 1, 1, 0"));
 }
 
 // After a failed run: removes what the run added where the tables keep no transaction (nothing is left to

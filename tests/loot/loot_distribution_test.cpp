@@ -198,7 +198,9 @@ TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
     t->ids->setText("1001,a\r\n1002,b\r\n1003,c\r\n1004,d\r\n1005,e\r\n1006,f\r\n");
     long long before = data::statements_sent();
     execute();
-    EXPECT_LE(data::statements_sent() - before, 12);
+    // Three reads first, then per 1000 lootdrops statements of 250 rows: 4 of lootdrops, at most 20 of entries
+    // (5 items each), 4 of links.
+    EXPECT_LE(data::statements_sent() - before, 3 + 2 * (4 + 20 + 4));
     EXPECT_EQ(shown(), QStringList{"Completed!"});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop WHERE name = 'JQ_CUSTOM_DROP'"), "1500");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id > 100"), "7500");
@@ -207,7 +209,7 @@ TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
     shown().clear();
     before = data::statements_sent();
     t->Command1_Click();
-    EXPECT_LE(data::statements_sent() - before, 12);
+    EXPECT_LE(data::statements_sent() - before, 1 + 2 * 3);  // the ids, then three deletes per 1000 ids
     EXPECT_EQ(shown(), QStringList{"Done ok!"});
     EXPECT_EQ(new_rows().size(), 0);
 }
