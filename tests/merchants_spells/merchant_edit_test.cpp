@@ -1,6 +1,5 @@
 #include "merchant_fixture.h"
 
-#include <QMouseEvent>
 #include <QScrollArea>
 
 namespace {
@@ -21,14 +20,6 @@ protected:
         return out;
     }
 };
-
-void mouse(QWidget* w, QEvent::Type type)
-{
-    const QPointF at(3, 3);
-    QMouseEvent ev(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &ev);
-}
 
 TEST_F(MerchantEdit, BufferToggleShowsAndHidesTheBufferWithItsButtons)
 {

@@ -8,6 +8,16 @@
 #include "Merchant_Editor.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+
+// A left-button mouse event of the given type on the widget.
+inline void mouse(QWidget* w, QEvent::Type type)
+{
+    const QPointF at(3, 3);
+    QMouseEvent ev(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &ev);
+}
 
 // The main window loaded, and helpers to lay out merchants, items, lists and spawns.
 class MerchantFixture : public MainWindowFixture {

@@ -4,7 +4,6 @@
 #include "Merchant_Zone_Search.h"
 
 #include <QFile>
-#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -225,14 +224,6 @@ protected:
         testdb::exec("INSERT INTO zone (zoneidnumber, short_name, long_name) VALUES (?, ?, ?)", {id, short_name, long_name});
     }
 };
-
-void mouse(QWidget* w, QEvent::Type type)
-{
-    const QPointF at(3, 3);
-    QMouseEvent ev(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &ev);
-}
 
 TEST_F(ZonePicker, ListsTheZonesThenAllAndPastesIntoTheEditor)
 {
