@@ -85,18 +85,11 @@ double editor_ms(NPC_EDIT* w, qint32 source)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s HOST USER PASSWORD DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const BenchSettings s{argv[1], argv[2], argv[3], argv[4]};
-    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
     QTemporaryDir dir;
-    if (!make_bench_workdir(dir, s))
+    BenchSettings s;
+    int runs = 0;
+    if (!read_bench_args(argc, argv, s, runs) || !enter_bench_workdir(dir, s))
         return 2;
-    QDir::setCurrent(dir.path());
-    ui::script::begin();  // no dialog waits for an answer
-    Module1::read_db_ini();
     NPC_EDIT::wire_tools = wire_npc_tools;
     NPC_EDIT* w = forms::get<NPC_EDIT>();
     Module1::open_db_connection(Module1::db_rs, Module1::db_conn);

@@ -1,11 +1,12 @@
-// npc_search: times the main window's search for "%" (every NPC) against the mariadb client fetching the same
-// rows, and reports the grid's memory and the process RSS.
+// npc_search: times the main window's search for "%" (every NPC) and the level search for levels 1 to 75 against
+// the mariadb client fetching the same rows, and reports the grid's memory and the process RSS.
 // Usage: npc_search HOST USER PASSWORD DATABASE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI and
 // QV_SOURCE_DIR set)
 #include "Forms.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
+#include "npc_level_search.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +25,13 @@ namespace {
 
 using Settings = BenchSettings;
 
-// The client fetching the rows of the name search for "%", its output thrown away. With `compress` it uses
-// the compressed protocol, as the editor's connection string makes the driver do.
-double client_ms(const Settings& s, bool compress)
+const char* kNameQuery =
+    "SELECT * FROM npc_types WHERE name LIKE '%%%' OR lastname LIKE '%%%' ORDER BY npc_types.level";
+const char* kLevelQuery = "SELECT * FROM npc_types WHERE level BETWEEN 1 AND 75";
+
+// The client fetching the rows of a query, its output thrown away. With `compress` it uses the compressed
+// protocol, as the editor's connection string makes the driver do.
+double client_ms(const Settings& s, const char* query, bool compress)
 {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -36,8 +41,7 @@ double client_ms(const Settings& s, bool compress)
                      "--password=" + s.password, s.database};
     if (compress)
         args << "--compress";
-    p.start("mariadb", args << "-e" <<
-                        "SELECT * FROM npc_types WHERE name LIKE '%%%' OR lastname LIKE '%%%' ORDER BY npc_types.level");
+    p.start("mariadb", args << "-e" << query);
     p.waitForFinished(-1);
     if (p.exitCode() != 0)
         std::fprintf(stderr, "mariadb: %s\n", p.readAllStandardError().constData());
@@ -67,32 +71,40 @@ double editor_ms(NPC_EDIT* w)
     return t.nsecsElapsed() / 1e6;
 }
 
+double level_search_ms()
+{
+    npc_level_search* search = forms::get<npc_level_search>();
+    search->lvl[0]->setText("1");
+    search->lvl[1]->setText("75");
+    QElapsedTimer t;
+    t.start();
+    search->find_Click();
+    return t.nsecsElapsed() / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s HOST USER PASSWORD DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const Settings s{argv[1], argv[2], argv[3], argv[4]};
-    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
     QTemporaryDir dir;
-    // The main window loads its reference tables from resources/ when it opens.
-    if (!make_bench_workdir(dir, s))
+    BenchSettings s;
+    int runs = 0;
+    if (!read_bench_args(argc, argv, s, runs) || !enter_bench_workdir(dir, s))
         return 2;
-    QDir::setCurrent(dir.path());
-    ui::script::begin();  // no dialog waits for an answer
-    Module1::read_db_ini();
     NPC_EDIT* w = forms::get<NPC_EDIT>();
     w->show();
 
     double best_editor = 1e18, best_client = 1e18, best_compressed = 1e18, best_fetch = 1e18;
+    double best_level = 1e18, best_level_client = 1e18;
+    int level_rows = 0;
     for (int i = 0; i < runs; ++i) {
-        best_client = std::min(best_client, client_ms(s, false));
-        best_compressed = std::min(best_compressed, client_ms(s, true));
+        best_client = std::min(best_client, client_ms(s, kNameQuery, false));
+        best_compressed = std::min(best_compressed, client_ms(s, kNameQuery, true));
         best_fetch = std::min(best_fetch, data_layer_ms());
+        best_level_client = std::min(best_level_client, client_ms(s, kLevelQuery, true));
+        best_level = std::min(best_level, level_search_ms());
+        level_rows = w->NPCGRID->RowCount();
         best_editor = std::min(best_editor, editor_ms(w));
     }
     if (!ui::script::shown().isEmpty())
@@ -106,6 +118,11 @@ int main(int argc, char** argv)
     std::printf("ratio           %.2f to the client on the same (compressed) protocol (limit 2.00)\n",
                 best_editor / best_compressed);
     std::printf("                %.2f to the client without compression\n", best_editor / best_client);
+    std::printf("level search 1 to 75: %d rows\n", level_rows);
+    std::printf("  mariadb client %.0f ms (best of %d; compressed)\n", best_level_client, runs);
+    std::printf("  editor         %.0f ms (best of %d)\n", best_level, runs);
+    std::printf("  ratio          %.2f to the client on the same (compressed) protocol (limit 2.00)\n",
+                best_level / best_level_client);
     std::printf("grid memory     %.1f MB (limit 400)\n", w->NPCGRID->MemoryBytes() / 1048576.0);
     std::printf("process RSS     %.1f MB\n", rss_kib() / 1024.0);
     forms::unload_all();

@@ -178,7 +178,7 @@ bool Adjust_Stats::update_fix()
             params << bulk::number_param(values[k]);
         }
         rs.Close();
-        params << grid.CellValue(stat_row, kIdCol);
+        params << bulk::id_param(grid, stat_row);
         db_conn->Execute(update_statement(), params);
         for (size_t k = 0; k < std::size(kStats); ++k)
             grid.setCellValue(stat_row, kStats[k].col, values[k]);

@@ -7,8 +7,10 @@
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
+#include "numbers.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 
@@ -34,20 +36,62 @@ struct Write {
     QVariant value;
 };
 
-// UPDATE ... SET col = CASE id WHEN ? THEN ? ... END WHERE id IN (...): rows deleted behind the grid stay gone.
-void update_batch(const QString& column, const std::vector<Write>& writes, size_t from, size_t to)
+constexpr size_t kLeafRows = 16;
+
+// The new value of rows [from, to) by id. With ids sorted as numbers the lists are split in halves by id
+// (CASE WHEN id < ? THEN ... ELSE ... END), so the server tests a few dozen ids per row instead of a thousand.
+void value_by_id(QString& sql, QVariantList& params, const std::vector<Write>& writes, size_t from, size_t to,
+                 bool sorted)
 {
-    QString sql = QStringLiteral("UPDATE npc_types SET `%1` = CASE id").arg(column);
-    QVariantList params;
-    params.reserve(qsizetype(3 * (to - from)));
+    if (sorted && to - from > kLeafRows) {
+        const size_t mid = from + (to - from) / 2;
+        sql += QStringLiteral("CASE WHEN id < ? THEN ");
+        params << writes[mid].id;
+        value_by_id(sql, params, writes, from, mid, sorted);
+        sql += QStringLiteral(" ELSE ");
+        value_by_id(sql, params, writes, mid, to, sorted);
+        sql += QStringLiteral(" END");
+        return;
+    }
+    sql += QStringLiteral("CASE id");
     for (size_t i = from; i < to; ++i) {
         sql += QStringLiteral(" WHEN ? THEN ?");
         params << writes[i].id << writes[i].value;
     }
-    sql += QStringLiteral(" END WHERE id IN (%1)").arg(marks(qsizetype(to - from)));
+    sql += QStringLiteral(" END");
+}
+
+// UPDATE ... SET col = CASE id WHEN ? THEN ? ... END WHERE id IN (...): rows deleted behind the grid stay gone.
+void add_batch(QString& sql, QVariantList& params, const QString& column, const std::vector<Write>& writes,
+               size_t from, size_t to, bool sorted)
+{
+    sql = QStringLiteral("UPDATE npc_types SET `%1` = ").arg(column);
+    params.clear();
+    params.reserve(qsizetype(3 * (to - from) + (to - from) / kLeafRows * 2));
+    value_by_id(sql, params, writes, from, to, sorted);
+    sql += QStringLiteral(" WHERE id IN (%1)").arg(marks(qsizetype(to - from)));
     for (size_t i = from; i < to; ++i)
         params << writes[i].id;
-    Module1::db_conn->Execute(sql, params);
+}
+
+// Every batch of 1000 rows; batches of one shape share one prepared statement.
+void update_all(const QString& column, const std::vector<Write>& writes, bool sorted)
+{
+    QString shared_sql;
+    std::vector<QVariantList> sets;
+    for (size_t from = 0; from < writes.size(); from += kRowsPerStatement) {
+        QString sql;
+        QVariantList params;
+        add_batch(sql, params, column, writes, from, std::min(writes.size(), from + kRowsPerStatement), sorted);
+        if (sql != shared_sql && !sets.empty()) {
+            Module1::db_conn->ExecuteEach(shared_sql, sets);
+            sets.clear();
+        }
+        shared_sql = sql;
+        sets.push_back(std::move(params));
+    }
+    if (!sets.empty())
+        Module1::db_conn->ExecuteEach(shared_sql, sets);
 }
 
 // After a refusal: the column's stored values into the cells of the rows the tool meant to change.
@@ -57,7 +101,7 @@ void show_stored_values(qv::IGrid& grid, int col, const QString& column, const s
     try {
         QVariantList ids;
         for (const Change& c : changes)
-            ids << grid.CellValue(c.row, kIdCol);
+            ids << id_param(grid, c.row);
         for (qsizetype at = 0; at < ids.size(); at += kRowsPerStatement) {
             const QVariantList part = ids.mid(at, kRowsPerStatement);
             data::Recordset rs;
@@ -122,12 +166,17 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
             continue;
         }
         at_id.insert(key, writes.size());
-        writes.push_back({grid.CellValue(c.row, kIdCol), value});
+        writes.push_back({id_param(grid, c.row), value});
     }
+    // Whole-number ids (as the grid's always are) go in id order.
+    const bool sorted = std::all_of(writes.begin(), writes.end(),
+                                    [](const Write& w) { return w.id.typeId() == QMetaType::LongLong; });
+    if (sorted)
+        std::sort(writes.begin(), writes.end(),
+                  [](const Write& a, const Write& b) { return a.id.toLongLong() < b.id.toLongLong(); });
     try {
         Module1::db_conn->BeginTrans();
-        for (size_t from = 0; from < writes.size(); from += kRowsPerStatement)
-            update_batch(column, writes, from, std::min(writes.size(), from + kRowsPerStatement));
+        update_all(column, writes, sorted);
         Module1::db_conn->CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
@@ -138,6 +187,14 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
     for (const Change& c : written)
         grid.setCellValue(c.row, col, c.value);
     return true;
+}
+
+QVariant id_param(const qv::IGrid& grid, int row)
+{
+    double id = 0;
+    if (text::whole_number(grid.CellText(row, kIdCol), id))
+        return number_param(id);
+    return grid.CellValue(row, kIdCol);
 }
 
 NPC_EDIT& main_window() { return *forms::get<NPC_EDIT>(); }

@@ -25,6 +25,10 @@ QString changeable_column(const qv::IGrid& grid, int col);
 // A computed value as a bound parameter: whole numbers go as integers, others as real numbers.
 QVariant number_param(double v);
 
+// The NPC id in column 1 of a row as a bound value: a whole number goes as an integer, so that the server
+// compares numbers with the id column (a text would be converted at every comparison).
+QVariant id_param(const qv::IGrid& grid, int row);
+
 struct Change {
     int row;        // grid row
     double value;   // its new value

@@ -181,7 +181,7 @@ void special_attacks::apply_Click()
         ui::msg_box(QStringLiteral("Select a NPC first"));
         return;
     }
-    const QVariant id = grid.CellValue(row, kIdCol);
+    const QVariant id = bulk::id_param(grid, row);
     if (!shared_db::reopen())
         return;
     try {

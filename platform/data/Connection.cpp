@@ -60,6 +60,24 @@ void fill(Param& p, const QVariant& v)
     }
 }
 
+// Binds the values to the prepared statement's markers; ps keeps the bound values alive until it goes.
+void bind_params(SQLHSTMT h, std::vector<Param>& ps, const QVariantList& params)
+{
+    ps.assign(params.size(), Param{});
+    for (int i = 0; i < params.size(); ++i) {
+        Param& p = ps[i];
+        fill(p, params[i]);
+        SQLPOINTER value = p.ctype == SQL_C_SBIGINT   ? static_cast<SQLPOINTER>(&p.integer)
+                           : p.ctype == SQL_C_UBIGINT ? static_cast<SQLPOINTER>(&p.unsigned_integer)
+                           : p.ctype == SQL_C_DOUBLE  ? static_cast<SQLPOINTER>(&p.real)
+                                                      : static_cast<SQLPOINTER>(p.text.data());
+        SQLULEN size = p.ctype == SQL_C_CHAR ? std::max<SQLULEN>(1, p.text.size()) : 0;
+        check(SQLBindParameter(h, i + 1, SQL_PARAM_INPUT, p.ctype, p.sqltype, size, 0, value, p.text.size(),
+                               &p.indicator),
+              SQL_HANDLE_STMT, h, "bind");
+    }
+}
+
 }  // namespace
 
 long long statements_sent() { return g_sent.load(); }
@@ -130,23 +148,39 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
         return st;
     }
     check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
-    std::vector<Param> ps(params.size());
-    for (int i = 0; i < params.size(); ++i) {
-        Param& p = ps[i];
-        fill(p, params[i]);
-        SQLPOINTER value = p.ctype == SQL_C_SBIGINT   ? static_cast<SQLPOINTER>(&p.integer)
-                           : p.ctype == SQL_C_UBIGINT ? static_cast<SQLPOINTER>(&p.unsigned_integer)
-                           : p.ctype == SQL_C_DOUBLE  ? static_cast<SQLPOINTER>(&p.real)
-                                                      : static_cast<SQLPOINTER>(p.text.data());
-        SQLULEN size = p.ctype == SQL_C_CHAR ? std::max<SQLULEN>(1, p.text.size()) : 0;
-        check(SQLBindParameter(h, i + 1, SQL_PARAM_INPUT, p.ctype, p.sqltype, size, 0, value, p.text.size(),
-                               &p.indicator),
-              SQL_HANDLE_STMT, h, "bind");
-    }
+    std::vector<Param> ps;
+    bind_params(h, ps, params);
     ++sent_;
     ++g_sent;
     check(SQLExecute(h), SQL_HANDLE_STMT, h, "execute");
     return st;
+}
+
+long long Connection::ExecuteEach(const QString& sql, const std::vector<QVariantList>& param_sets)
+{
+    if (!open_)
+        throw DbError("Operation is not allowed when the connection is closed", "08003");
+    if (param_sets.empty())
+        return 0;
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
+    Statement st(h);
+    QByteArray text = sql.toUtf8();
+    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    long long total = 0;
+    for (const QVariantList& params : param_sets) {
+        std::vector<Param> ps;
+        bind_params(h, ps, params);
+        ++sent_;
+        ++g_sent;
+        check(SQLExecute(h), SQL_HANDLE_STMT, h, "execute");
+        SQLLEN count = 0;
+        SQLRowCount(h, &count);
+        total += count;
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+    }
+    return total;
 }
 
 long long Connection::Execute(const QString& sql, const QVariantList& params)

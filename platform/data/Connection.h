@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace data {
 
@@ -36,6 +37,10 @@ public:
     // (OPTION 18475 holds "return matched rows") an UPDATE counts the rows it matched, not those it changed:
     // setting a row to the value it already holds counts 1, and 0 means no row matched.
     long long Execute(const QString& sql, const QVariantList& params = {});
+
+    // Runs one statement once per set of values, prepared once (each run counts as a statement sent); stops
+    // at the first run that fails. Returns the row counts added up.
+    long long ExecuteEach(const QString& sql, const std::vector<QVariantList>& param_sets);
 
     void BeginTrans();
     void CommitTrans();

@@ -118,6 +118,24 @@ TEST_F(ConnectionTest, RollbackLeavesTransactionalRowsInPlace)
     EXPECT_EQ(testdb::scalar("SELECT Name FROM items WHERE id=1"), "kept");
 }
 
+// One prepared statement run with several sets of values: each set its own values, text and NULL included;
+// a set the server refuses stops the runs there.
+TEST_F(ConnectionTest, ExecuteEachRunsEverySetUntilOneFails)
+{
+    auto c = open_conn();
+    const long long before = statements_sent();
+    EXPECT_EQ(c->ExecuteEach("INSERT INTO npc_types (id, lastname) VALUES (?, ?)",
+                             {{1, QString("one")}, {qlonglong(2), QVariant()}, {3, QString("it's")}}),
+              3);
+    EXPECT_EQ(statements_sent() - before, 3);
+    EXPECT_EQ(testdb::rows("SELECT id, COALESCE(lastname, 'null') FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"1", "one"}, {"2", "null"}, {"3", "it's"}}));
+    EXPECT_THROW(c->ExecuteEach("INSERT INTO npc_types (id, lastname) VALUES (?, ?)",
+                                {{4, QString("four")}, {1, QString("again")}, {5, QString("five")}}),
+                 DbError);
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM npc_types"), "1,2,3,4");
+}
+
 TEST(OdbcValue, ValuesWithSeparatorsAreBraced)
 {
     EXPECT_EQ(odbc_value("plain"), "plain");
