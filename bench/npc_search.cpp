@@ -115,7 +115,7 @@ int main(int argc, char** argv)
                 runs);
     std::printf("data layer      %.0f ms (best of %d; fetch alone)\n", best_fetch, runs);
     std::printf("editor search   %.0f ms (best of %d)\n", best_editor, runs);
-    std::printf("ratio           %.2f to the client on the same (compressed) protocol (limit 2.00)\n",
+    std::printf("ratio           %.2f to the client on the same (compressed) protocol (limit 1.25)\n",
                 best_editor / best_compressed);
     std::printf("                %.2f to the client without compression\n", best_editor / best_client);
     std::printf("level search 1 to 75: %d rows\n", level_rows);
@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     std::printf("  editor         %.0f ms (best of %d)\n", best_level, runs);
     std::printf("  ratio          %.2f to the client on the same (compressed) protocol (limit 2.00)\n",
                 best_level / best_level_client);
-    std::printf("grid memory     %.1f MB (limit 400)\n", w->NPCGRID->MemoryBytes() / 1048576.0);
+    std::printf("grid memory     %.1f MB (limit 90.4, the size before the fill read from the fetch)\n",
+                w->NPCGRID->MemoryBytes() / 1048576.0);
     std::printf("process RSS     %.1f MB\n", rss_kib() / 1024.0);
     forms::unload_all();
     return 0;

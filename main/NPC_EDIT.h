@@ -124,6 +124,7 @@ public:
 private:
     void run_search();
     void show_search_result();
+    void stream_search_result(const QString& sql, const QVariantList& params);
     void list_zone_npcs();
     void fill_rows_by_id();
     void empty_loot_panel();

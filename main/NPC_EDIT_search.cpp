@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 using Module1::db_conn;
 using Module1::db_rs;
 using Module1::record_count;
@@ -114,8 +116,7 @@ void NPC_EDIT::run_search()
         zone_text->setText(QString());
         const QVariantList params{search_text};
         write_log(QStringLiteral("User pressed SEARCH criteria:") + logged_statement(kIdStatement, params));
-        db_rs->Open(kIdStatement, db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
-        show_search_result();
+        stream_search_result(kIdStatement, params);
         return;
     }
     if (zone_text->text().isEmpty())
@@ -134,8 +135,63 @@ void NPC_EDIT::run_search()
     const QString pattern = "%" + npc_txt->text() + "%";
     const QVariantList params{pattern, pattern};
     write_log(QStringLiteral("User pressed SEARCH criteria:") + logged_statement(kNameStatement, params));
-    db_rs->Open(kNameStatement, db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
-    show_search_result();
+    stream_search_result(kNameStatement, params);
+}
+
+// The id or name search: the rows go from the fetch straight into the grid, block by block. A value too long
+// for the fetch's buffers makes it read the result again through the shared result set.
+void NPC_EDIT::stream_search_result(const QString& sql, const QVariantList& params)
+{
+    std::optional<NpcRowFill> fill;
+    std::optional<Progress> progress;
+    std::optional<RedrawOff> redraw_off;
+    bool populating = false;
+    const auto start_populating = [&] {
+        if (!populating)
+            write_log(QStringLiteral("Polulating GRID -started"));
+        populating = true;
+    };
+    int row = 0;
+    const bool whole = data::stream_rows(
+        db_conn, sql, params,
+        [&](const QStringList& names, long long expected) {
+            write_log(QStringLiteral("Connection made and returned Results ok"));
+            redraw_off.emplace(NPCGRID);
+            if (expected != 0)
+                start_populating();
+            if (expected > 0)
+                NPCGRID->setRowCount(int(expected));
+            fill.emplace(names, *NPCGRID);
+            progress.emplace(help, int(std::max<long long>(expected, 0)));
+            return fill->used_fields(int(names.size()));
+        },
+        [&](const data::RowBlock& block) {
+            start_populating();
+            for (int r = 0; r < block.rows(); ++r) {
+                if (++row > NPCGRID->RowCount())
+                    NPCGRID->setRowCount(row);
+                progress->show(row);
+                fill->fill(block, r, row);
+            }
+        });
+    if (!whole) {
+        redraw_off.reset();
+        NPCGRID->Clear();
+        db_rs->Open(sql, db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
+        show_search_result();
+        return;
+    }
+    if (row < NPCGRID->RowCount())
+        NPCGRID->setRowCount(row);
+    redraw_off.reset();
+    record_count = row;
+    if (row == 0) {
+        ui::msg_box(QStringLiteral("No NPC Match This Search"));
+        return;
+    }
+    show_npc_count();
+    write_log(QStringLiteral("Polulating GRID -Completed OK"));
+    help->setText(QString());
 }
 
 // The id or name search's result into the grid.

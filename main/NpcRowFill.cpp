@@ -30,13 +30,18 @@ double number_of(QByteArrayView v)
 
 }  // namespace
 
-NpcRowFill::NpcRowFill(const data::Recordset& rs, qv::IGrid& grid) : rs_(rs), grid_(grid)
+NpcRowFill::NpcRowFill(const data::Recordset& rs, qv::IGrid& grid) : NpcRowFill(rs.field_names(), grid)
 {
-    const int fields = std::min(rs.FieldCount(), kMaxFields);
+    rs_ = &rs;
+}
+
+NpcRowFill::NpcRowFill(const QStringList& field_names, qv::IGrid& grid) : grid_(grid)
+{
+    const int fields = std::min<int>(field_names.size(), kMaxFields);
     const int cols = std::min(grid.ColCount(), kGridCols);
     std::vector<bool> filled(cols + 1, false);
     for (int f = 0; f < fields; ++f) {
-        const QString name = rs.FieldName(f);
+        const QString& name = field_names[f];
         for (int c = 1; c <= cols; ++c) {
             if (grid.ColHeaderText(c) == name) {
                 placements_.push_back({f, c});
@@ -50,12 +55,26 @@ NpcRowFill::NpcRowFill(const data::Recordset& rs, qv::IGrid& grid) : rs_(rs), gr
             unfilled_number_cols_.push_back(c);
 }
 
-void NpcRowFill::fill(int row) const
+std::vector<char> NpcRowFill::used_fields(int field_count) const
 {
+    std::vector<char> used(field_count, 0);
+    for (const Placement& p : placements_)
+        used[p.field] = 1;
+    return used;
+}
+
+// field(index, number&, room) gives the field's bytes (null view for NULL) or, for a number read as such, sets
+// number and returns an empty view.
+template <class Field>
+void NpcRowFill::put(int row, const Field& field) const
+{
+    data::NumberText room;
     for (const Placement& p : placements_) {
-        const QByteArrayView v = rs_.bytes(p.field);
+        double number = 0;
+        bool is_number = false;
+        const QByteArrayView v = field(p.field, is_number_col(p.col) ? &number : nullptr, &is_number, room);
         if (is_number_col(p.col))
-            grid_.setCellValue(row, p.col, number_of(v));
+            grid_.setCellValue(row, p.col, is_number ? number : number_of(v));
         else if (v.isNull())
             grid_.setCellValue(row, p.col, QVariant());
         else
@@ -63,4 +82,20 @@ void NpcRowFill::fill(int row) const
     }
     for (int c : unfilled_number_cols_)
         grid_.setCellValue(row, c, grid_.CellNumber(row, c));
+}
+
+void NpcRowFill::fill(int row) const
+{
+    put(row, [this](int f, double*, bool*, data::NumberText&) { return rs_->bytes(f); });
+}
+
+void NpcRowFill::fill(const data::RowBlock& block, int r, int row) const
+{
+    put(row, [&block, r](int f, double* number, bool* is_number, data::NumberText& room) {
+        if (number && block.number(r, f, *number)) {
+            *is_number = true;
+            return QByteArrayView();
+        }
+        return block.text(r, f, room);
+    });
 }

@@ -62,6 +62,127 @@ SQLLEN bind_width(FieldKind kind, SQLSMALLINT type, SQLULEN size)
     return std::max<SQLLEN>(32, static_cast<SQLLEN>(size) * 4 + 1);
 }
 
+constexpr long long kNotFetched = -3;
+
+// A binary integer written out; returns the length.
+int integer_text(const char* data, char* out)
+{
+    SQLBIGINT v;
+    std::memcpy(&v, data, sizeof v);
+    return static_cast<int>(std::to_chars(out, out + 24, static_cast<long long>(v)).ptr - out);
+}
+
+// The shortest text that reads back as the same value. A single-precision value gets its own shortest text
+// ("3.3333333", not the widened double's digits) unless the double that text reads as would not round back to it.
+int real_text(const char* data, bool single, char* out)
+{
+    double v;
+    std::memcpy(&v, data, sizeof v);
+    char* end = out;
+    if (single) {
+        const float f = static_cast<float>(v);
+        end = std::to_chars(out, out + 40, f).ptr;
+        double back = 0;
+        std::from_chars(out, end, back);
+        if (static_cast<float>(back) != f)
+            end = std::to_chars(out, out + 40, v).ptr;
+    } else {
+        end = std::to_chars(out, out + 40, v).ptr;
+    }
+    return static_cast<int>(end - out);
+}
+
+int binary_text(const char* data, long long width, char* out)
+{
+    return width == kBinaryInteger ? integer_text(data, out) : real_text(data, width == kBinaryFloat, out);
+}
+
+// Names, kinds and bound widths of a result's columns.
+void describe(SQLHSTMT h, QStringList& names, std::vector<FieldKind>& kinds, std::vector<long long>& widths)
+{
+    SQLSMALLINT cols = 0;
+    check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h, "columns");
+    for (SQLSMALLINT c = 1; c <= cols; ++c) {
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT namelen = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeCol(h, c, name, sizeof name, &namelen, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
+              h, "describe");
+        names << QString::fromUtf8(reinterpret_cast<char*>(name));
+        kinds.push_back(kind_of(type, digits));
+        widths.push_back(bind_width(kinds.back(), type, size));
+    }
+}
+
+// Many rows a call into bound buffers, column by column; fields not fetched are left unbound.
+struct BlockFetch {
+    SQLHSTMT h;
+    std::vector<long long> widths;  // kNotFetched for fields left out
+    std::vector<std::vector<char>> bufs;
+    std::vector<std::vector<SQLLEN>> inds;
+    SQLULEN fetched = 0;
+
+    static size_t cell_size(long long width) { return is_binary(width) ? sizeof(SQLBIGINT) : size_t(width); }
+
+    BlockFetch(SQLHSTMT stmt, std::vector<long long> w) : h(stmt), widths(std::move(w))
+    {
+        const size_t cols = widths.size();
+        long long row_bytes = 0;
+        for (long long width : widths)
+            if (width != kNotFetched)
+                row_bytes += std::max<long long>(width, sizeof(SQLBIGINT));
+        const SQLULEN batch = std::clamp<long long>((16 << 20) / std::max<long long>(row_bytes, 1), 1, 1024);
+        bufs.resize(cols);
+        inds.resize(cols);
+        check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
+              SQL_HANDLE_STMT, h, "bind type");
+        check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batch), 0), SQL_HANDLE_STMT, h,
+              "row array");
+        check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "rows fetched");
+        for (size_t c = 0; c < cols; ++c) {
+            const long long width = widths[c];
+            if (width == kNotFetched)
+                continue;
+            const SQLSMALLINT ctype = !is_binary(width) ? SQL_C_CHAR
+                                      : width == kBinaryInteger ? SQL_C_SBIGINT
+                                                                : SQL_C_DOUBLE;
+            bufs[c].resize(batch * cell_size(width));
+            inds[c].resize(batch);
+            check(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), ctype, bufs[c].data(), cell_size(width),
+                             inds[c].data()),
+                  SQL_HANDLE_STMT, h, "bind column");
+        }
+    }
+    BlockFetch(const BlockFetch&) = delete;
+    BlockFetch& operator=(const BlockFetch&) = delete;
+
+    // False at the end of the result.
+    bool next()
+    {
+        SQLRETURN rc = SQLFetch(h);
+        if (rc == SQL_NO_DATA)
+            return false;
+        check(rc, SQL_HANDLE_STMT, h, "fetch");
+        return true;
+    }
+    const char* at(SQLULEN r, size_t c) const { return bufs[c].data() + r * cell_size(widths[c]); }
+    // False when a text value did not fit its buffer.
+    bool fits(SQLULEN r, size_t c) const
+    {
+        const SQLLEN ind = inds[c][r];
+        return is_binary(widths[c]) || ind == SQL_NULL_DATA || (ind != SQL_NO_TOTAL && ind < widths[c]);
+    }
+    bool block_fits() const
+    {
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (widths[c] > 0)
+                for (SQLULEN r = 0; r < fetched; ++r)
+                    if (!fits(r, c))
+                        return false;
+        return true;
+    }
+};
+
 QString table_of(const QString& sql)
 {
     static const QRegularExpression from(QStringLiteral("\\bfrom\\s+`?(\\w+)`?"),
@@ -80,22 +201,12 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
         throw DbError("No connection", "08003");
     auto st = conn->run(sql, params);
     SQLHSTMT h = st->handle();
-    SQLSMALLINT cols = 0;
-    check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h, "columns");
     names_.clear();
     kinds_.clear();
     clear_rows();
     std::vector<long long> widths;
-    for (SQLSMALLINT c = 1; c <= cols; ++c) {
-        SQLCHAR name[256] = {0};
-        SQLSMALLINT namelen = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
-        check(SQLDescribeCol(h, c, name, sizeof name, &namelen, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
-              h, "describe");
-        names_ << QString::fromUtf8(reinterpret_cast<char*>(name));
-        kinds_.push_back(kind_of(type, digits));
-        widths.push_back(bind_width(kinds_.back(), type, size));
-    }
+    describe(h, names_, kinds_, widths);
+    const size_t cols = widths.size();
     rows_ = 0;
     if (cols > 0 && !fetch_bound(h, widths)) {
         // A value longer than its buffer: run the query again and read cell by cell.
@@ -129,105 +240,43 @@ void Recordset::append_cell(const char* data, long long ind)
     ends_.push_back(static_cast<quint32>(blob_.size()));
 }
 
-void Recordset::append_integer(const char* data, long long ind)
-{
-    if (ind == SQL_NULL_DATA) {
-        append_cell(nullptr, SQL_NULL_DATA);
-        return;
-    }
-    SQLBIGINT v;
-    std::memcpy(&v, data, sizeof v);
-    char text[24];
-    auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
-    append_cell(text, end - text);
-}
-
-// The shortest text that reads back as the same value. A single-precision value gets its own shortest text
-// ("3.3333333", not the widened double's digits) unless the double that text reads as would not round back to it.
-void Recordset::append_real(const char* data, long long ind, bool single)
-{
-    if (ind == SQL_NULL_DATA) {
-        append_cell(nullptr, SQL_NULL_DATA);
-        return;
-    }
-    double v;
-    std::memcpy(&v, data, sizeof v);
-    char text[40];
-    char* end = text;
-    if (single) {
-        const float f = static_cast<float>(v);
-        end = std::to_chars(text, text + sizeof text, f).ptr;
-        double back = 0;
-        std::from_chars(text, end, back);
-        if (static_cast<float>(back) != f)
-            end = std::to_chars(text, text + sizeof text, v).ptr;
-    } else {
-        end = std::to_chars(text, text + sizeof text, v).ptr;
-    }
-    append_cell(text, end - text);
-}
-
 void Recordset::append_binary(const char* data, long long ind, long long width)
 {
-    if (width == kBinaryInteger)
-        append_integer(data, ind);
-    else
-        append_real(data, ind, width == kBinaryFloat);
+    if (ind == SQL_NULL_DATA) {
+        append_cell(nullptr, SQL_NULL_DATA);
+        return;
+    }
+    NumberText text;
+    append_cell(text.data(), binary_text(data, width, text.data()));
 }
 
 // Fetches many rows a call into bound buffers. False, with nothing kept, when a value did not fit.
 bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
 {
-    SQLHSTMT h = stmt;
+    BlockFetch f(stmt, widths);
     const size_t cols = widths.size();
-    long long row_bytes = 0;
-    for (long long w : widths)
-        row_bytes += std::max<long long>(w, sizeof(SQLBIGINT));
-    const SQLULEN batch = std::clamp<long long>((16 << 20) / std::max<long long>(row_bytes, 1), 1, 1024);
-    std::vector<std::vector<char>> bufs(cols);
-    std::vector<std::vector<SQLLEN>> inds(cols);
-    SQLULEN fetched = 0;
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
-          SQL_HANDLE_STMT, h, "bind type");
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batch), 0), SQL_HANDLE_STMT, h,
-          "row array");
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "rows fetched");
-    for (size_t c = 0; c < cols; ++c) {
-        const bool binary = is_binary(widths[c]);
-        const SQLSMALLINT ctype = !binary ? SQL_C_CHAR : widths[c] == kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE;
-        bufs[c].resize(batch * (binary ? sizeof(SQLBIGINT) : widths[c]));
-        inds[c].resize(batch);
-        check(SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), ctype, bufs[c].data(),
-                         binary ? sizeof(SQLBIGINT) : widths[c], inds[c].data()),
-              SQL_HANDLE_STMT, h, "bind column");
-    }
     SQLLEN expected = 0;
-    SQLRowCount(h, &expected);  // the driver knows the count of a stored result; a hint only
-    for (bool first = true;; first = false) {
-        SQLRETURN rc = SQLFetch(h);
-        if (rc == SQL_NO_DATA)
-            return true;
-        check(rc, SQL_HANDLE_STMT, h, "fetch");
+    SQLRowCount(f.h, &expected);  // the driver knows the count of a stored result; a hint only
+    for (bool first = true; f.next(); first = false) {
         if (first)
-            ends_.reserve(std::max<SQLLEN>(expected, fetched) * cols);
-        for (SQLULEN r = 0; r < fetched; ++r) {
+            ends_.reserve(std::max<SQLLEN>(expected, f.fetched) * cols);
+        for (SQLULEN r = 0; r < f.fetched; ++r) {
             for (size_t c = 0; c < cols; ++c) {
-                SQLLEN ind = inds[c][r];
-                if (is_binary(widths[c])) {
-                    append_binary(bufs[c].data() + r * sizeof(SQLBIGINT), ind, widths[c]);
-                    continue;
-                }
-                if (ind == SQL_NO_TOTAL || (ind != SQL_NULL_DATA && ind >= widths[c])) {
+                if (!f.fits(r, c)) {
                     clear_rows();
                     return false;
                 }
-                append_cell(bufs[c].data() + r * widths[c], ind);
+                if (is_binary(widths[c]))
+                    append_binary(f.at(r, c), f.inds[c][r], widths[c]);
+                else
+                    append_cell(f.at(r, c), f.inds[c][r]);
             }
             ++rows_;
         }
         if (first && expected > rows_ && rows_ > 0)
             blob_.reserve(blob_.size() / rows_ * expected * 11 / 10);
     }
+    return true;
 }
 
 // Reads the result cell by cell, however long the values.
@@ -469,6 +518,75 @@ void Recordset::Update()
     adding_ = false;
     pending_.clear();
     conn_->Execute(sql, values);
+}
+
+static const BlockFetch& block_of(const void* fetch) { return *static_cast<const BlockFetch*>(fetch); }
+
+int RowBlock::rows() const { return static_cast<int>(block_of(fetch_).fetched); }
+
+bool RowBlock::is_null(int row, int field) const { return block_of(fetch_).inds[field][row] == SQL_NULL_DATA; }
+
+QByteArrayView RowBlock::text(int row, int field, NumberText& room) const
+{
+    const BlockFetch& f = block_of(fetch_);
+    const SQLLEN ind = f.inds[field][row];
+    if (ind == SQL_NULL_DATA)
+        return {};
+    const long long width = f.widths[field];
+    if (is_binary(width))
+        return QByteArrayView(room.data(), binary_text(f.at(row, field), width, room.data()));
+    return QByteArrayView(f.at(row, field), ind);
+}
+
+bool RowBlock::number(int row, int field, double& value) const
+{
+    const BlockFetch& f = block_of(fetch_);
+    const long long width = f.widths[field];
+    if (!is_binary(width) || f.inds[field][row] == SQL_NULL_DATA)
+        return false;
+    const char* data = f.at(row, field);
+    if (width == kBinaryInteger) {
+        SQLBIGINT v;
+        std::memcpy(&v, data, sizeof v);
+        value = static_cast<double>(v);
+    } else if (width == kBinaryFloat) {
+        NumberText room;
+        std::from_chars(room.data(), room.data() + real_text(data, true, room.data()), value);
+    } else {
+        std::memcpy(&value, data, sizeof value);
+    }
+    return true;
+}
+
+bool stream_rows(const ConnectionPtr& conn, const QString& sql, const QVariantList& params,
+                 const std::function<std::vector<char>(const QStringList& names, long long expected)>& start,
+                 const std::function<void(const RowBlock&)>& read)
+{
+    if (!conn)
+        throw DbError("No connection", "08003");
+    auto st = conn->run(sql, params);
+    SQLHSTMT h = st->handle();
+    QStringList names;
+    std::vector<FieldKind> kinds;
+    std::vector<long long> widths;
+    describe(h, names, kinds, widths);
+    SQLLEN expected = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(h, &expected)))
+        expected = -1;
+    const std::vector<char> wanted = start(names, expected);
+    if (widths.empty())
+        return true;
+    for (size_t c = 0; c < widths.size(); ++c)
+        if (c >= wanted.size() || !wanted[c])
+            widths[c] = kNotFetched;
+    BlockFetch f(h, widths);
+    const RowBlock block(&f);
+    while (f.next()) {
+        if (!f.block_fits())
+            return false;
+        read(block);
+    }
+    return true;
 }
 
 }  // namespace data

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,34 @@ namespace data {
 enum class CursorType { ForwardOnly, Keyset, Dynamic, Static };
 enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
 enum class FieldKind { Integer, Real, Text };
+
+// Room for a number written out as text.
+using NumberText = std::array<char, 40>;
+
+// A block of rows as the fetch holds them, handed to a reader for the length of one call.
+class RowBlock {
+public:
+    explicit RowBlock(const void* fetch) : fetch_(fetch) {}
+    int rows() const;
+    bool is_null(int row, int field) const;
+    // A text field's bytes as fetched, or a number field written out into `room`; null view for NULL.
+    QByteArrayView text(int row, int field, NumberText& room) const;
+    // A number field's value (a single-precision value as the double its shortest text reads as);
+    // false for NULL and for text fields.
+    bool number(int row, int field, double& value) const;
+
+private:
+    const void* fetch_;
+};
+
+// Runs a query and hands its rows to `read` block by block, without keeping them, so that a reader copying
+// them where they belong does not hold them twice. `start` gets the field names and the row count the driver
+// reports (-1 when unknown) before the first block, and says which fields to fetch: the others cost nothing.
+// False when a value was longer than its buffer: the blocks handed over until then stand, and the caller
+// reads the result through a Recordset instead.
+bool stream_rows(const ConnectionPtr& conn, const QString& sql, const QVariantList& params,
+                 const std::function<std::vector<char>(const QStringList& names, long long expected)>& start,
+                 const std::function<void(const RowBlock&)>& read);
 
 // A client-side result set: the whole result is fetched when it opens, so
 // RecordCount is known at once and the rows can be walked freely.
@@ -61,8 +91,6 @@ private:
     const char* cell(int row, int col, int* len) const;
     void clear_rows();
     void append_cell(const char* data, long long length);  // length < 0: NULL
-    void append_integer(const char* data, long long ind);
-    void append_real(const char* data, long long ind, bool single);
     void append_binary(const char* data, long long ind, long long width);
     bool fetch_bound(void* stmt, const std::vector<long long>& widths);
     void fetch_each(void* stmt, const std::vector<long long>& widths);

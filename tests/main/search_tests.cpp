@@ -153,6 +153,42 @@ TEST_F(GridFillTest, SearchedRowsHoldTheDatabaseTextAndNumbers)
     EXPECT_TRUE(g.CellIsEmpty(1, 3));  // NULL last name
 }
 
+// The search fills the grid straight from the fetch's blocks; the fill from the shared result set is the
+// reference. A value too long for the fetch's buffers sends the search through the result set instead.
+TEST_F(GridFillTest, SearchHoldsWhatTheResultSetFillHolds)
+{
+    add_npc(20, "Sizer", QString(), 3, {{"size", 100.0 / 3}, {"special_abilities", "1,1^2,1"}, {"trap_template", QVariant()}});
+    add_npc(21, "a_sizer", "Big", 65, {{"healscale", 2.0 / 3}, {"hp", 4000000000LL}, {"runspeed", 1.25}});
+    add_npc(22, "a_drake", "Long", 7, {{"special_abilities", QString(9000, 'x')}});
+    const auto cells = [this] {
+        QList<QVariantList> out;
+        for (int r = 1; r <= w->NPCGRID->RowCount(); ++r) {
+            QVariantList row;
+            for (int c = 1; c <= w->NPCGRID->ColCount(); ++c)
+                row << w->NPCGRID->CellValue(r, c);
+            out << row;
+        }
+        return out;
+    };
+    for (const char* text : {"sizer", "drake"}) {
+        SCOPED_TRACE(text);
+        search_for(text, "ALL");
+        const auto searched = cells();
+        ASSERT_FALSE(searched.isEmpty());
+        w->NPCGRID->Clear();
+        Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
+        const QString pattern = QStringLiteral("%%1%").arg(text);
+        Module1::db_rs->Open("SELECT * FROM npc_types WHERE name LIKE ? OR lastname LIKE ? ORDER BY npc_types.level",
+                             Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, {pattern, pattern});
+        w->NPCGRID->setRowCount(Module1::db_rs->RecordCount());
+        for (int r = 1; !Module1::db_rs->Eof(); ++r, Module1::db_rs->MoveNext())
+            w->fill_npc_grid_row(r);
+        Module1::db_rs->Close();
+        EXPECT_EQ(cells(), searched);
+    }
+    EXPECT_EQ(w->NPCGRID->CellText(1, w->NPCGRID->ColIndex("special_abilities")).size(), 9000);
+}
+
 // The zone search.
 class ZoneSearchTest : public SearchFixture {
 protected:

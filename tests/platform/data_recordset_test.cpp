@@ -260,3 +260,48 @@ TEST_P(RecordsetTypeTest, FloatingPointValuesWrittenBackStayExact)
     nulls.Open("SELECT COUNT(*) FROM reals WHERE f IS NULL AND d IS NULL", conn);
     EXPECT_EQ(nulls.text(0), "1");
 }
+
+// Rows handed over block by block: texts as fetched, numbers as values and as text, NULLs, the fields asked for
+// only; a value longer than the fetch's buffers ends it with false after the blocks before it.
+TEST_F(RecordsetTest, StreamHandsOverBlocksOfTheWantedFields)
+{
+    testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('i', seq) FROM seq_1_to_2500");
+    // The last field is long in every row: left out, it costs nothing.
+    const QString sql = "SELECT id, IF(id % 5 = 0, NULL, Name) AS Name, id / 4e0 AS quarter, "
+                        "REPEAT('y', IF(id = ?, 9000, 2)) AS pad, REPEAT('z', 9000) AS unwanted FROM items ORDER BY id";
+    for (int long_at : {0, 2400}) {
+        SCOPED_TRACE(long_at);
+        QStringList names;
+        long long expected = 0;
+        QStringList texts;
+        int rows = 0, blocks = 0;
+        const bool whole = stream_rows(
+            conn, sql, {long_at},
+            [&](const QStringList& n, long long e) {
+                names = n;
+                expected = e;
+                return std::vector<char>{1, 1, 1, 1, 0};
+            },
+            [&](const RowBlock& b) {
+                ++blocks;
+                NumberText room;
+                for (int r = 0; r < b.rows(); ++r, ++rows) {
+                    double id = 0, quarter = 0;
+                    ASSERT_TRUE(b.number(r, 0, id));
+                    ASSERT_TRUE(b.number(r, 2, quarter));
+                    EXPECT_EQ(quarter, id / 4);
+                    EXPECT_FALSE(b.number(r, 1, id));
+                    EXPECT_EQ(b.is_null(r, 1), int(id) % 5 == 0);
+                    if (rows < 6)
+                        texts << b.text(r, 0, room).toByteArray() + ":" + b.text(r, 1, room).toByteArray() + ":" +
+                                     b.text(r, 2, room).toByteArray();
+                }
+            });
+        EXPECT_EQ(names, (QStringList{"id", "Name", "quarter", "pad", "unwanted"}));
+        EXPECT_EQ(expected, 2500);
+        EXPECT_EQ(texts, (QStringList{"1:i1:0.25", "2:i2:0.5", "3:i3:0.75", "4:i4:1", "5::1.25", "6:i6:1.5"}));
+        EXPECT_EQ(whole, long_at == 0);
+        EXPECT_EQ(rows, long_at == 0 ? 2500 : 2048);  // the blocks before the one holding the long value
+        EXPECT_GT(blocks, 1);
+    }
+}
