@@ -144,7 +144,7 @@ void NPC_EDIT::stream_search_result(const QString& sql, const QVariantList& para
 {
     std::optional<NpcRowFill> fill;
     std::optional<Progress> progress;
-    std::optional<RedrawOff> redraw_off;
+    std::optional<qv::RedrawOff> redraw_off;
     bool populating = false;
     const auto start_populating = [&] {
         if (!populating)
