@@ -48,6 +48,10 @@ ButtonEx* make_picture_button(QWidget* parent, const QString& words, QSize size)
     ButtonExSettings s = ButtonExSettings::newButton();
     s.Caption.clear();
     s.Picture = words_picture(words, size - QSize(6, 6));
+    // The face puts a picture 6 pixels in from its top left corner: move the plate back so that it sits
+    // centred inside the frame instead of covering its right and bottom edges.
+    s.PictureOffsetX = -3;
+    s.PictureOffsetY = -3;
     auto* b = new ButtonEx(s, parent);
     b->setFixedSize(size);
     b->setToolTip(words);
@@ -59,6 +63,14 @@ LiteBtnCtrl* make_light_button(QWidget* parent, const QString& name, const QStri
     LiteBtnCtrlSettings s;
     s.Caption = caption;
     return new LiteBtnCtrl(name, s, parent);
+}
+
+LiteBtnCtrl* make_line_button(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
+{
+    LiteBtnCtrl* b = make_light_button(parent, name, caption);
+    b->setCaptionStyle(1);
+    b->setGeometry(at);
+    return b;
 }
 
 }  // namespace buttons
