@@ -1,5 +1,6 @@
 #include "Edit_NPC.h"
 
+#include "ButtonFactory.h"
 #include "LiteBtnCtrl.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -27,15 +28,6 @@ QLabel* make_label(QWidget* parent, const QString& text, const QRect& at)
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setGeometry(at);
     return l;
-}
-
-LiteBtnCtrl* make_lite(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    LiteBtnCtrlSettings s;
-    s.Caption = caption;
-    auto* b = new LiteBtnCtrl(name, s, parent);
-    b->setGeometry(at);
-    return b;
 }
 
 template <class T>
@@ -113,8 +105,8 @@ void Edit_NPC::build_controls()
     make_label(this, QStringLiteral("NAMED:"), {10, 12, 56, 22});
     name_select = place(new QLineEdit(QStringLiteral("New_NPC"), this), {70, 10, 170, 24});
     npcid = place(new QLineEdit(QStringLiteral("0000"), this), {10, 44, 90, 24});
-    find_unused_id = make_lite(this, QStringLiteral("find_unused_id"), QStringLiteral("NEXT UNUSED id"),
-                               {106, 44, 134, 24});
+    find_unused_id = buttons::make_line_button(this, QStringLiteral("find_unused_id"),
+                                               QStringLiteral("NEXT UNUSED id"), {106, 44, 134, 24});
     race_text = make_label(this, QStringLiteral("I WANT A HUMAN"), {10, 76, 230, 20});
     race_select = place(new QListWidget(this), {10, 98, 230, 150});
     class_text = make_label(this, QStringLiteral("CLASS NAME"), {10, 254, 230, 20});
@@ -144,8 +136,8 @@ void Edit_NPC::build_controls()
     Label1 = make_label(this, QStringLiteral("is a BOT"), {lx, 290, 70, 22});
     isBOT = place(new QComboBox(this), {bx, 288, 70, 24});
     isBOT->setPlaceholderText(QStringLiteral("NO"));
-    LiteBtnCtrl1 = make_lite(this, QStringLiteral("LiteBtnCtrl1"), kCreate, {lx, 336, 174, 34});
-    LiteBtnCtrl2 = make_lite(this, QStringLiteral("LiteBtnCtrl2"), kExit, {lx, 392, 100, 30});
+    LiteBtnCtrl1 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl1"), kCreate, {lx, 336, 174, 34});
+    LiteBtnCtrl2 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl2"), kExit, {lx, 392, 100, 30});
 
     Image1 = place(new QLabel(this), {452, 10, 208, 300});
     Image1->setScaledContents(true);

@@ -1,5 +1,6 @@
 #include "npc_range.h"
 
+#include "ButtonFactory.h"
 #include "Copy_NPC.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
@@ -13,15 +14,6 @@
 #include <QCloseEvent>
 
 namespace {
-
-LiteBtnCtrl* make_button(QWidget* parent, const QString& name, const QString& caption, const QRect& at)
-{
-    LiteBtnCtrlSettings s;
-    s.Caption = caption;
-    auto* b = new LiteBtnCtrl(name, s, parent);
-    b->setGeometry(at);
-    return b;
-}
 
 // The number a box starts with as a 32-bit whole number; a message naming the box when it does not fit.
 std::optional<qint32> box_id(const QLineEdit* box, const QString& what)
@@ -40,16 +32,21 @@ npc_range::npc_range(QWidget* parent) : QWidget(parent)
     setFixedSize(330, 150);
     Label1 = new QLabel(QStringLiteral("Starting   Ending"), this);
     Label1->setGeometry(20, 10, 200, 20);
+    // The heading is one label: its blanks are widened so that "Ending" stands over the second box.
+    QFont heading = Label1->font();
+    heading.setWordSpacing((100 - Label1->fontMetrics().horizontalAdvance(QStringLiteral("Starting   "))) / 3.0);
+    Label1->setFont(heading);
     minn = new QLineEdit(QStringLiteral("1000"), this);
     minn->setGeometry(20, 34, 90, 24);
     maxx = new QLineEdit(QStringLiteral("1999"), this);
     maxx->setGeometry(120, 34, 90, 24);
-    LiteBtnCtrl1 = make_button(this, QStringLiteral("LiteBtnCtrl1"), QStringLiteral("Evaluate First"),
-                               {220, 34, 100, 24});
+    LiteBtnCtrl1 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl1"), QStringLiteral("Evaluate First"),
+                                             {220, 34, 100, 24});
     t1 = new QLabel(QStringLiteral("Vantrim Uses npcid's -range based on Zone "), this);
     t1->setGeometry(20, 66, 300, 20);
-    accept = make_button(this, QStringLiteral("accept"), QStringLiteral("Use this range!"), {20, 100, 140, 30});
-    goback = make_button(this, QStringLiteral("goback"), QStringLiteral("Cancel"), {180, 100, 100, 30});
+    accept = buttons::make_line_button(this, QStringLiteral("accept"), QStringLiteral("Use this range!"),
+                                       {20, 100, 140, 30});
+    goback = buttons::make_line_button(this, QStringLiteral("goback"), QStringLiteral("Cancel"), {180, 100, 100, 30});
     connect(accept, &LiteBtnCtrl::Click, this, &npc_range::accept_Click);
     connect(goback, &LiteBtnCtrl::Click, this, &npc_range::goback_Click);
     connect(LiteBtnCtrl1, &LiteBtnCtrl::Click, this, &npc_range::LiteBtnCtrl1_Click);
