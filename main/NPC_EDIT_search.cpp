@@ -175,6 +175,7 @@ void NPC_EDIT::stream_search_result(const QString& sql, const QVariantList& para
             }
         });
     if (!whole) {
+        start_populating();
         redraw_off.reset();
         NPCGRID->Clear();
         db_rs->Open(sql, db_conn, data::CursorType::Static, data::LockType::Optimistic, params);
@@ -195,15 +196,14 @@ void NPC_EDIT::stream_search_result(const QString& sql, const QVariantList& para
 }
 
 // The id or name search's result into the grid.
+// After the log lines of the stream, which got as far as the rows.
 void NPC_EDIT::show_search_result()
 {
-    write_log(QStringLiteral("Connection made and returned Results ok"));
     record_count = db_rs->RecordCount();
     if (record_count == 0) {
         ui::msg_box(QStringLiteral("No NPC Match This Search"));
         return;
     }
-    write_log(QStringLiteral("Polulating GRID -started"));
     fill_grid_from_result();
     write_log(QStringLiteral("Polulating GRID -Completed OK"));
     db_rs->Close();

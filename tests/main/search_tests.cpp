@@ -172,7 +172,10 @@ TEST_F(GridFillTest, SearchHoldsWhatTheResultSetFillHolds)
     };
     for (const char* text : {"sizer", "drake"}) {
         SCOPED_TRACE(text);
+        const int logged = log_lines().size();
         search_for(text, "ALL");
+        EXPECT_EQ(log_lines().mid(logged + 2), (QStringList{"Connection made and returned Results ok",
+                                                            "Polulating GRID -started", "Polulating GRID -Completed OK"}));
         const auto searched = cells();
         ASSERT_FALSE(searched.isEmpty());
         w->NPCGRID->Clear();
