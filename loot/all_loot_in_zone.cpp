@@ -39,19 +39,6 @@ bool user_editable(int col)
 
 bool holds_number(int col) { return col == LoottableId || col == LootdropId || col == ItemId || col == DropChance; }
 
-// The number a text holds wholly (blanks around it allowed).
-bool whole_number_text(const QString& s, double& out)
-{
-    static const QLocale c_locale = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    bool ok = false;
-    out = c_locale.toDouble(s.trimmed(), &ok);
-    return ok && std::isfinite(out);
-}
-
 // Shows GO's progress in the status label, painted at most every interval milliseconds.
 class Progress {
 public:
@@ -243,7 +230,7 @@ void all_loot_in_zone::grid3_CellEditCommitting(int row, int col, qv::GridEdit& 
     }
     double typed = 0;
     qint32 as_id = 0;
-    if (holds_number(col) && (!whole_number_text(edit.text, typed) ||
+    if (holds_number(col) && (!text::whole_number(edit.text, typed) ||
                               (col != DropChance && !text::to_int32(typed, as_id)))) {
         edit.cancel = true;
         ui::msg_box(QStringLiteral("%1: \"%2\" is not a number. The cell was not changed and nothing was written.")

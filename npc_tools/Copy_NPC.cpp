@@ -2,10 +2,12 @@
 
 #include "ButtonEx.h"
 #include "Forms.h"
+#include "Labels.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
+#include "Twips.h"
 #include "Window.h"
 #include "npc_id_range.h"
 #include "numbers.h"
@@ -13,20 +15,11 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidth = 330;
 constexpr int kOpenClientHeight = 2610;  // twips: the upper part only
 constexpr int kMoreHeight = 3825;        // twips, outer
 constexpr int kLessHeight = 2985;        // twips, outer
 const QString kNone = QStringLiteral("0000");
-
-QLabel* make_label(QWidget* parent, const QString& text, const QRect& at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setGeometry(at);
-    return l;
-}
 
 // One copy's values from the source row: the grid's captions from column 2 to `last` and the row's cells (an
 // empty cell is NULL; texts and numbers keep their kind). False (with a message) for a caption that is not a
@@ -73,7 +66,7 @@ Copy_NPC::Copy_NPC(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("NPC COPY TOOL"));
     build_controls();
-    resize(kWidth, kOpenClientHeight / kTwipsPerPixel);
+    resize(kWidth, ui::twips(kOpenClientHeight));
     ui::set_top_most(this);
     Module1::set_window_alpha(this, 240);
     r1->setText(npc_ids::range_text(Module1::new_npc_id_start, Module1::new_npc_id_end));
@@ -83,32 +76,32 @@ Copy_NPC::~Copy_NPC() = default;
 
 void Copy_NPC::build_controls()
 {
-    Label1 << make_label(this, QStringLiteral("NPC to be Copyied:"), {10, 10, 130, 22});
-    src_id = make_label(this, kNone, {140, 10, 90, 22});
+    Label1 << ui::caption_label(this, QStringLiteral("NPC to be Copyied:"), {10, 10, 130, 22});
+    src_id = ui::caption_label(this, kNone, {140, 10, 90, 22});
     src_id->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    help = make_label(this, QStringLiteral(">"), {232, 10, 92, 22});
-    Label1 << make_label(this, QStringLiteral("How Many Copies"), {10, 44, 130, 22});
+    help = ui::caption_label(this, QStringLiteral(">"), {232, 10, 92, 22});
+    Label1 << ui::caption_label(this, QStringLiteral("How Many Copies"), {10, 44, 130, 22});
     copy_num = new QLineEdit(QStringLiteral("1"), this);
     copy_num->setGeometry(140, 44, 60, 24);
     GO = new ButtonEx(tool_pictures::picture_button(QStringLiteral("GO"), QSize(84, 40),
                                                     QStringLiteral("Make the copies")),
                       this);
     GO->move(222, 36);
-    Label1 << make_label(this, QStringLiteral("Single or Range "), {10, 84, 130, 22});
+    Label1 << ui::caption_label(this, QStringLiteral("Single or Range "), {10, 84, 130, 22});
     r1 = new QLineEdit(QStringLiteral("1000"), this);
     r1->setGeometry(140, 84, 166, 24);
-    Label1 << make_label(this, QStringLiteral("Valid format: 1000 or 1000-1999 as range ok"), {10, 112, 310, 20});
+    Label1 << ui::caption_label(this, QStringLiteral("Valid format: 1000 or 1000-1999 as range ok"), {10, 112, 310, 20});
     ButtonExSettings m = ButtonExSettings::newButton();
     m.Caption = QStringLiteral("More ...");
     more = new ButtonEx(m, this);
     more->setGeometry(10, 140, 90, 26);
     // The lower part, shown by "More ...".
-    Label1 << make_label(this, QStringLiteral("Find a Free id within Range"), {10, 184, 180, 22});
+    Label1 << ui::caption_label(this, QStringLiteral("Find a Free id within Range"), {10, 184, 180, 22});
     free_id = new ButtonEx(tool_pictures::picture_button(QStringLiteral("?"), QSize(40, 30),
                                                          QStringLiteral("Show the next free id of the range")),
                            this);
     free_id->move(196, 180);
-    help2 = make_label(this, QStringLiteral(">"), {10, 214, 310, 22});
+    help2 = ui::caption_label(this, QStringLiteral(">"), {10, 214, 310, 22});
     connect(more, &ButtonEx::Click, this, &Copy_NPC::more_Click);
     connect(free_id, &ButtonEx::Click, this, &Copy_NPC::free_id_Click);
     connect(GO, &ButtonEx::Click, this, &Copy_NPC::GO_Click);
@@ -118,7 +111,7 @@ void Copy_NPC::build_controls()
 void Copy_NPC::set_outer_height(int twips)
 {
     const int frame = frameGeometry().height() - height();
-    resize(width(), twips / kTwipsPerPixel - frame);
+    resize(width(), ui::twips(twips) - frame);
 }
 
 void Copy_NPC::more_Click()

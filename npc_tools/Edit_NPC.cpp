@@ -1,6 +1,7 @@
 #include "Edit_NPC.h"
 
 #include "ButtonFactory.h"
+#include "Labels.h"
 #include "LiteBtnCtrl.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -21,14 +22,6 @@ constexpr int kFirstCopiedPosition = 4;  // id, name, lastname, level are the ma
 const QString kCreate = QStringLiteral("CREATE THIS NPC");
 const QString kExit = QStringLiteral("EXIT");
 const QString kWorking = QStringLiteral("WORKING...");
-
-QLabel* make_label(QWidget* parent, const QString& text, const QRect& at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setGeometry(at);
-    return l;
-}
 
 template <class T>
 T* place(T* w, const QRect& at)
@@ -102,38 +95,38 @@ Edit_NPC::~Edit_NPC() = default;
 void Edit_NPC::build_controls()
 {
     setFixedSize(670, 440);
-    make_label(this, QStringLiteral("NAMED:"), {10, 12, 56, 22});
+    ui::caption_label(this, QStringLiteral("NAMED:"), {10, 12, 56, 22});
     name_select = place(new QLineEdit(QStringLiteral("New_NPC"), this), {70, 10, 170, 24});
     npcid = place(new QLineEdit(QStringLiteral("0000"), this), {10, 44, 90, 24});
     find_unused_id = buttons::make_line_button(this, QStringLiteral("find_unused_id"),
                                                QStringLiteral("NEXT UNUSED id"), {106, 44, 134, 24});
-    race_text = make_label(this, QStringLiteral("I WANT A HUMAN"), {10, 76, 230, 20});
+    race_text = ui::caption_label(this, QStringLiteral("I WANT A HUMAN"), {10, 76, 230, 20});
     race_select = place(new QListWidget(this), {10, 98, 230, 150});
-    class_text = make_label(this, QStringLiteral("CLASS NAME"), {10, 254, 230, 20});
+    class_text = ui::caption_label(this, QStringLiteral("CLASS NAME"), {10, 254, 230, 20});
     class_select = place(new QListWidget(this), {10, 276, 230, 112});
     Command1 = place(new QPushButton(QStringLiteral("view all class combos"), this), {10, 396, 230, 28});
 
     const int lx = 256, bx = 330;
-    make_label(this, QStringLiteral("LEVEL"), {lx, 12, 70, 22});
+    ui::caption_label(this, QStringLiteral("LEVEL"), {lx, 12, 70, 22});
     Level_select = place(new QComboBox(this), {bx, 10, 80, 24});
     Level_select->setPlaceholderText(QStringLiteral("Combo1"));
-    make_label(this, QStringLiteral("HP"), {lx, 46, 70, 22});
+    ui::caption_label(this, QStringLiteral("HP"), {lx, 46, 70, 22});
     hp_input = place(new QLineEdit(QStringLiteral("10"), this), {bx, 44, 100, 24});
-    make_label(this, QStringLiteral("MIN DMG"), {lx, 80, 70, 22});
+    ui::caption_label(this, QStringLiteral("MIN DMG"), {lx, 80, 70, 22});
     min_input = place(new QLineEdit(QStringLiteral("5"), this), {bx, 78, 100, 24});
-    make_label(this, QStringLiteral("MAX DMG"), {lx, 114, 70, 22});
+    ui::caption_label(this, QStringLiteral("MAX DMG"), {lx, 114, 70, 22});
     max_input = place(new QLineEdit(QStringLiteral("10"), this), {bx, 112, 100, 24});
     Command2 = place(new QPushButton(QStringLiteral("Get Values from DB"), this), {lx, 146, 174, 28});
-    make_label(this, QStringLiteral("GENDER"), {lx, 188, 70, 22});
+    ui::caption_label(this, QStringLiteral("GENDER"), {lx, 188, 70, 22});
     gender_select = place(new QComboBox(this), {bx, 186, 110, 24});
     gender_select->setPlaceholderText(QStringLiteral("Combo1"));
-    make_label(this, QStringLiteral("TEXTURE"), {lx, 222, 70, 22});
+    ui::caption_label(this, QStringLiteral("TEXTURE"), {lx, 222, 70, 22});
     texture = place(new QComboBox(this), {bx, 220, 60, 24});
     texture->setPlaceholderText(QStringLiteral("0"));
-    make_label(this, QStringLiteral("SPELLS"), {lx, 256, 70, 22});
+    ui::caption_label(this, QStringLiteral("SPELLS"), {lx, 256, 70, 22});
     spells_select = place(new QComboBox(this), {bx, 254, 110, 24});
     spells_select->setPlaceholderText(QStringLiteral("Combo1"));
-    Label1 = make_label(this, QStringLiteral("is a BOT"), {lx, 290, 70, 22});
+    Label1 = ui::caption_label(this, QStringLiteral("is a BOT"), {lx, 290, 70, 22});
     isBOT = place(new QComboBox(this), {bx, 288, 70, 24});
     isBOT->setPlaceholderText(QStringLiteral("NO"));
     LiteBtnCtrl1 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl1"), kCreate, {lx, 336, 174, 34});
