@@ -181,8 +181,9 @@ TEST_F(Copier, ACopyHoldsTheSourcesValuesWithNullsKept)
         EXPECT_EQ(copy[2], "Copy");
         EXPECT_EQ(copy[79], bots ? "1" : "0") << "raid_target";
         for (int c = 1; c < 79; ++c) {
-            if (c != 2)
+            if (c != 2) {
                 EXPECT_EQ(copy[c], source[c]) << npc_grid_captions()[c].toStdString();
+            }
         }
         EXPECT_EQ(npc_value(1000, "trap_template"), "<NULL>");
         EXPECT_EQ(npc_value(1000, "special_abilities"), "<NULL>");
