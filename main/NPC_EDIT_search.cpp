@@ -152,28 +152,35 @@ void NPC_EDIT::stream_search_result(const QString& sql, const QVariantList& para
         populating = true;
     };
     int row = 0;
-    const bool whole = data::stream_rows(
-        db_conn, sql, params,
-        [&](const QStringList& names, long long expected) {
-            write_log(QStringLiteral("Connection made and returned Results ok"));
-            redraw_off.emplace(NPCGRID);
-            if (expected != 0)
+    bool whole = false;
+    try {
+        whole = data::stream_rows(
+            db_conn, sql, params,
+            [&](const QStringList& names, long long expected) {
+                write_log(QStringLiteral("Connection made and returned Results ok"));
+                redraw_off.emplace(NPCGRID);
+                if (expected != 0)
+                    start_populating();
+                if (expected > 0)
+                    NPCGRID->setRowCount(int(expected));
+                fill.emplace(names, *NPCGRID);
+                progress.emplace(help, int(std::max<long long>(expected, 0)));
+                return fill->used_fields(int(names.size()));
+            },
+            [&](const data::RowBlock& block) {
                 start_populating();
-            if (expected > 0)
-                NPCGRID->setRowCount(int(expected));
-            fill.emplace(names, *NPCGRID);
-            progress.emplace(help, int(std::max<long long>(expected, 0)));
-            return fill->used_fields(int(names.size()));
-        },
-        [&](const data::RowBlock& block) {
-            start_populating();
-            for (int r = 0; r < block.rows(); ++r) {
-                if (++row > NPCGRID->RowCount())
-                    NPCGRID->setRowCount(row);
-                progress->show(row);
-                fill->fill(block, r, row);
-            }
-        });
+                for (int r = 0; r < block.rows(); ++r) {
+                    if (++row > NPCGRID->RowCount())
+                        NPCGRID->setRowCount(row);
+                    progress->show(row);
+                    fill->fill(block, r, row);
+                }
+            });
+    } catch (const data::DbError&) {
+        redraw_off.reset();
+        NPCGRID->Clear();  // no half-filled list
+        throw;
+    }
     if (!whole) {
         start_populating();
         redraw_off.reset();
