@@ -15,14 +15,14 @@ NPCS = [  # name, level, race, class, version
 def add(emit, demo):
     rows, groups, entries, points = [], [], [], []
     for n, (name, level, race, cls, version) in enumerate(NPCS):
-        npc_id = 96001 + n
+        npc_id = 97001 + n
         r = npc_row(demo.rng, npc_id, name, None, level, race, cls, version=version)
         if name == "a_shadow_wyrm":
             r["hp"] = 45000
         rows.append(r)
-        groups.append((96101 + n, "befallen_%s_%03d" % (name.lower()[:24], n + 1), 45000))
-        entries.append((96101 + n, npc_id, 100))
-        points.append((96201 + n, 96101 + n, "befallen", version, 10.0 * n, -5.0 * n, 2.0, 64.0, 1200))
+        groups.append((97101 + n, "befallen_%s_%03d" % (name.lower()[:24], n + 1), 45000))
+        entries.append((97101 + n, npc_id, 100))
+        points.append((97201 + n, 97101 + n, "befallen", version, 10.0 * n, -5.0 * n, 2.0, 64.0, 1200))
     emit("npc_types", NPC_COLUMNS, [[r[c] for c in NPC_COLUMNS] for r in rows])
     emit("spawngroup", ["id", "name", "delay"], groups)
     emit("spawnentry", ["spawngroupID", "npcID", "chance"], entries)
