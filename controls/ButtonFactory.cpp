@@ -69,7 +69,8 @@ LiteBtnCtrl* make_line_button(QWidget* parent, const QString& name, const QStrin
 {
     LiteBtnCtrl* b = make_light_button(parent, name, caption);
     b->setCaptionStyle(1);
-    b->setGeometry(at);
+    if (at.isValid())
+        b->setGeometry(at);
     return b;
 }
 

@@ -20,7 +20,7 @@ ButtonEx* make_picture_button(QWidget* parent, const QString& words, QSize size 
 // A light flat button (LiteBtnCtrl) placed with its control name and caption.
 LiteBtnCtrl* make_light_button(QWidget* parent, const QString& name, const QString& caption);
 
-// A light flat button with its caption on one line centred in the face, placed at `at`.
-LiteBtnCtrl* make_line_button(QWidget* parent, const QString& name, const QString& caption, const QRect& at);
+// A light flat button with its caption on one line centred in the face, placed at `at` when given.
+LiteBtnCtrl* make_line_button(QWidget* parent, const QString& name, const QString& caption, const QRect& at = QRect());
 
 }  // namespace buttons

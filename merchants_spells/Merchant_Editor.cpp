@@ -45,13 +45,6 @@ const QString kHelpText = QStringLiteral(
     "indicated by the 'Percent of Items' input. If you choose 100%, then all items in buffer will be asigned to "
     "selected merchants. In this way you can randomly vary items in their inventories!");
 
-LiteBtnCtrl* light_button(const QString& name, const QString& caption, QWidget* parent)
-{
-    LiteBtnCtrl* b = buttons::make_light_button(parent, name, caption);
-    b->setCaptionStyle(1);  // one centred line
-    return b;
-}
-
 QLabel* label(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -164,14 +157,14 @@ void Merchant_Editor::build_controls()
     item_query = new QPushButton(QStringLiteral("Search for ITEM"), c);
     Buffer_toggle = new QPushButton(QStringLiteral("Show Buffer"), c);
 
-    removerow = light_button(QStringLiteral("removerow"), QStringLiteral("Remove Items"), c);
-    LiteBtnCtrl6 = light_button(QStringLiteral("LiteBtnCtrl6"), QStringLiteral("X"), c);
-    LiteBtnCtrl1 = light_button(QStringLiteral("LiteBtnCtrl1"), QStringLiteral("Add to Buffer"), c);
-    LiteBtnCtrl3 = light_button(QStringLiteral("LiteBtnCtrl3"), QStringLiteral("Remove Items"), c);
-    LiteBtnCtrl7 = light_button(QStringLiteral("LiteBtnCtrl7"), QStringLiteral("X"), c);
-    LiteBtnCtrl2 = light_button(QStringLiteral("LiteBtnCtrl2"), QStringLiteral("Add to Merchant"), c);
-    LiteBtnCtrl5 = light_button(QStringLiteral("LiteBtnCtrl5"), QStringLiteral("Expand"), c);
-    LiteBtnCtrl4 = light_button(QStringLiteral("LiteBtnCtrl4"), QStringLiteral("Add to Selected Merchants"), c);
+    removerow = buttons::make_line_button(c, QStringLiteral("removerow"), QStringLiteral("Remove Items"));
+    LiteBtnCtrl6 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl6"), QStringLiteral("X"));
+    LiteBtnCtrl1 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl1"), QStringLiteral("Add to Buffer"));
+    LiteBtnCtrl3 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl3"), QStringLiteral("Remove Items"));
+    LiteBtnCtrl7 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl7"), QStringLiteral("X"));
+    LiteBtnCtrl2 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl2"), QStringLiteral("Add to Merchant"));
+    LiteBtnCtrl5 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl5"), QStringLiteral("Expand"));
+    LiteBtnCtrl4 = buttons::make_line_button(c, QStringLiteral("LiteBtnCtrl4"), QStringLiteral("Add to Selected Merchants"));
     percent = new QLineEdit(QStringLiteral("100"), c);
     Label2 = label(QStringLiteral("Percent of Items"), c);
     Label4 = label(kHelpText, c);

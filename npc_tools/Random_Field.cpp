@@ -51,10 +51,8 @@ Random_Field::Random_Field(QWidget* parent) : QWidget(parent)
     opt[1] = new QRadioButton(QStringLiteral("Ignore Current Field Value"), this);
     opt[1]->setGeometry(10, 106, 280, 22);
     opt[1]->setChecked(true);
-    accept = buttons::make_light_button(this, QStringLiteral("accept"), "Execute (No Undo)");
-    accept->setGeometry(10, 146, 135, 30);
-    goback = buttons::make_light_button(this, QStringLiteral("goback"), "Cancel");
-    goback->setGeometry(155, 146, 135, 30);
+    accept = buttons::make_line_button(this, QStringLiteral("accept"), "Execute (No Undo)", {10, 146, 135, 30});
+    goback = buttons::make_line_button(this, QStringLiteral("goback"), "Cancel", {155, 146, 135, 30});
     connect(accept, &LiteBtnCtrl::Click, this, &Random_Field::accept_Click);
     connect(goback, &LiteBtnCtrl::Click, this, &Random_Field::goback_Click);
 }

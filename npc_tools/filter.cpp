@@ -92,10 +92,8 @@ filter::filter(QWidget* parent) : QWidget(parent)
         l->installEventFilter(this);
         filtertypes[k] = l;
     }
-    accept = buttons::make_light_button(this, QStringLiteral("accept"), "Accept");
-    accept->setGeometry(10, 286, 195, 32);
-    goback = buttons::make_light_button(this, QStringLiteral("goback"), "Cancel");
-    goback->setGeometry(215, 286, 195, 32);
+    accept = buttons::make_line_button(this, QStringLiteral("accept"), "Accept", {10, 286, 195, 32});
+    goback = buttons::make_line_button(this, QStringLiteral("goback"), "Cancel", {215, 286, 195, 32});
     connect(accept, &LiteBtnCtrl::Click, this, &filter::accept_Click);
     connect(goback, &LiteBtnCtrl::Click, this, &filter::goback_Click);
     ui::set_top_most(this);

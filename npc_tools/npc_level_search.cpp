@@ -44,10 +44,8 @@ npc_level_search::npc_level_search(QWidget* parent) : QWidget(parent)
     Label2->setAlignment(Qt::AlignCenter);
     lvl[1] = new QLineEdit(QStringLiteral("75"), this);
     lvl[1]->setGeometry(200, 56, 90, 24);
-    find = buttons::make_light_button(this, QStringLiteral("find"), "FIND");
-    find->setGeometry(10, 102, 150, 34);
-    LiteBtnCtrl1 = buttons::make_light_button(this, QStringLiteral("LiteBtnCtrl1"), "BACK");
-    LiteBtnCtrl1->setGeometry(170, 102, 150, 34);
+    find = buttons::make_line_button(this, QStringLiteral("find"), "FIND", {10, 102, 150, 34});
+    LiteBtnCtrl1 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl1"), "BACK", {170, 102, 150, 34});
     connect(find, &LiteBtnCtrl::Click, this, &npc_level_search::find_Click);
     connect(LiteBtnCtrl1, &LiteBtnCtrl::Click, this, &npc_level_search::LiteBtnCtrl1_Click);
 }
