@@ -110,9 +110,8 @@ void Adventure_Tool::log(const QString& line)
 
 void Adventure_Tool::caption(const QString& text, bool now)
 {
-    startx->setCaption(text);
     if (now || !painted_.isValid() || painted_.elapsed() >= 16) {
-        startx->Refresh();
+        startx->setCaption(text);
         flush();
     }
 }

@@ -236,7 +236,11 @@ void Adventure_Tool::copy_spawn_groups(CopyRun& run)
         ui::msg_box(QStringLiteral("No SpawnGroups meet Criteria -- aborting."));
         return;
     }
-    const qint64 base = largest_id(QStringLiteral("spawngroup"));
+    // Above every group id in use, also by spawn points and members whose group row is missing.
+    const qint64 base = loot::scalar(QStringLiteral("SELECT GREATEST((SELECT COALESCE(MAX(id), 0) FROM spawngroup), "
+                                                    "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawn2), "
+                                                    "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawnentry))"))
+                            .toLongLong();
     log(QStringLiteral("CREATING SPAWNGROUPS.."));
     const QStringList columns = loot::column_names(QStringLiteral("spawngroup"));
     QList<QVariantList> map;

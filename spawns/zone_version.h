@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // The NPCs and spawn groups of one version of a zone, on the shared connection.
@@ -12,6 +13,11 @@ QList<qint32> npc_list(const QString& zone, qint32 version);
 
 // The spawn groups of the zone version's spawn points, each once, ascending (with or without a group row).
 QList<qint32> group_list(const QString& zone, qint32 version);
+
+// As npc_list and group_list, also telling which of them another zone or version uses: an NPC that is a member
+// of a group with a spawn point outside the zone version, a group with such a spawn point.
+QList<qint32> npc_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere);
+QList<qint32> group_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere);
 
 // A version box: a whole number from 0 to the largest version the tables take.
 bool read_version(const QString& text, qint32& version);
