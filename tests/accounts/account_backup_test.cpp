@@ -88,8 +88,11 @@ TEST_F(AccountBackup, TestServerSetsNoFileLimitAndGrantsFile)
 {
     const QString priv = testdb::scalar("SELECT IFNULL(@@secure_file_priv, '<NULL>')");
     EXPECT_TRUE(priv == "<NULL>" || priv.isEmpty()) << "secure_file_priv = " << priv.toStdString();
-    EXPECT_NE(testdb::scalar("SELECT COUNT(*) FROM information_schema.user_privileges WHERE privilege_type = 'FILE'"),
-              "0");
+    // Held by the user the editor connects as (the tests' own), not merely by some account of the server.
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM information_schema.user_privileges WHERE privilege_type = 'FILE' "
+                             "AND grantee = CONCAT('''', SUBSTRING_INDEX(CURRENT_USER(), '@', 1), '''@''', "
+                             "SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''')"),
+              "1");
 }
 
 TEST_F(AccountBackup, OpensWithEveryTableSelected)

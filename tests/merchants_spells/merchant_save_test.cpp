@@ -21,6 +21,7 @@ protected:
     void TearDown() override
     {
         testdb::exec("DROP TRIGGER IF EXISTS refuse_list_insert");
+        testdb::exec("DROP TRIGGER IF EXISTS refuse_list_update");
         testdb::exec("ALTER TABLE merchantlist ENGINE=InnoDB");
         if (testdb::scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema=DATABASE() AND "
                            "table_name='merchantlist' AND index_name='merchantlist_item'") == "0") {
@@ -169,6 +170,37 @@ TEST_F(MerchantSave, RefusalHalfWayKeepsEveryList)
     EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:9"}));
     EXPECT_EQ(list_of(2), QStringList{"1:9"});
     EXPECT_EQ(e->status->text(), ">Ready");
+}
+
+// "Add to Selected Merchants" and the renumbering are one transaction each, as Save is: a refusal at the
+// second list leaves the first as it was.
+TEST_F(MerchantSave, AddAndRenumberingRefusedHalfWayKeepEveryList)
+{
+    testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
+    testdb::exec("UPDATE merchantlist SET slot=4 WHERE merchantid=2");
+    for (const char* event : {"INSERT", "UPDATE"})
+        testdb::exec(QString("CREATE TRIGGER refuse_list_%1 BEFORE %2 ON merchantlist FOR EACH ROW IF NEW.merchantid = 2 "
+                             "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'list 2 is locked'; END IF")
+                         .arg(QString(event).toLower(), event));
+    const QStringList anna{"1:6", "3:9"}, bob{"4:9"};
+
+    buffer_items({"5"});
+    select_merchants({"Anna", "Bob"});
+    emit e->LiteBtnCtrl4->Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("list 2 is locked")) << shown()[0].toStdString();
+    EXPECT_EQ(list_of(1), anna);
+    EXPECT_EQ(list_of(2), bob);
+    EXPECT_EQ(e->status->text(), ">Ready");
+
+    shown().clear();
+    e->status->setText("before");
+    e->Gapsx->trigger();
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_TRUE(shown()[1].contains("list 2 is locked")) << shown()[1].toStdString();
+    EXPECT_EQ(list_of(1), anna);
+    EXPECT_EQ(list_of(2), bob);
+    EXPECT_NE(e->status->text(), "Idle>");
 }
 
 TEST_F(MerchantSave, StatementsDoNotGrowWithTheItems)
