@@ -9,21 +9,19 @@
 #include "SharedDb.h"
 #include "LootDistributionPlan.h"
 #include "loot_cells.h"
+#include "numbers.h"
 
-#include <QLocale>
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
 constexpr int kBatch = 1000;  // loot tables per statement
 
-// The scale factor when the whole text reads as a number of 0 or more ("." as decimal point); else why not.
+// The scale factor when the whole text reads as a number of 0 or more ("." as decimal point, no group
+// separators: "1,500" is no number); else why not.
 bool read_factor(const QString& text, double& factor, QString& why)
 {
-    bool ok = false;
-    factor = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(factor)) {
+    if (!text::whole_number(text, factor)) {
         why = QStringLiteral("The scale factor \"%1\" is not a number (use \".\" for decimals, e.g. 0.5 or 2). "
                              "No coin was changed.")
                   .arg(text);

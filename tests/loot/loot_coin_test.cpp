@@ -50,7 +50,7 @@ TEST_F(CoinAndGenerators, RefusedFactorsSendNothing)
     list_npcs({40, 41});
     for (bool all : {false, true}) {
         t->opt->setChecked(all);
-        for (const char* factor : {"abc", "2abc", "", "-1", "1,5", "nan"}) {
+        for (const char* factor : {"abc", "2abc", "", "-1", "1,5", "1,500", "nan"}) {
             shown().clear();
             t->SF->setText(factor);
             const long long before = data::statements_sent();
