@@ -2,6 +2,7 @@
 
 #include "Module1.h"
 #include "loot_db.h"
+#include "numbers.h"
 
 #include <QRegularExpression>
 
@@ -68,8 +69,8 @@ QVariantList id_values(const QList<qint32>& ids)
 
 bool is_number(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return number.match(text.trimmed()).hasMatch();
+    double v = 0;
+    return text::whole_number(text, v);
 }
 
 bool whole_number(const QString& text, qint64 lo, qint64 hi, qint64& out)

@@ -28,7 +28,7 @@ void for_each_batch(const QString& sql, const QVariantList& before, const QVaria
 // Ids as bound values.
 QVariantList id_values(const QList<qint32>& ids);
 
-// A decimal number, blanks around it ignored ("12", " -3 ", "2.5", ".5").
+// A text that reads wholly as a number, blanks around it ignored ("12", " -3 ", "2.5", "1e3").
 bool is_number(const QString& text);
 
 // A whole number from lo to hi, blanks around it ignored.
