@@ -14,7 +14,9 @@ start() {
   dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-db.XXXXXX")
   mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db --user="$(id -un)" >"$dir/install.log" 2>&1
-  mariadbd --no-defaults --datadir="$dir/data" --bind-address="$host" --port=3306 \
+  mkdir -p "$dir/tmp"
+  # Its temporary files stay in its own folder, out of reach of anything that cleans /tmp.
+  mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --bind-address="$host" --port=3306 \
     --socket="$dir/sock" --pid-file="$dir/pid" --user="$(id -un)" --log-error="$dir/error.log" \
     --skip-name-resolve --innodb-buffer-pool-size=256M --max-connections=500 >/dev/null 2>&1 &
   for _ in $(seq 1 100); do
