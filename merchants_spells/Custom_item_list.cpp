@@ -15,9 +15,9 @@ Custom_item_list::Custom_item_list()
     setWindowTitle(QStringLiteral("List of Items"));
     setFixedSize(ui::twips(5610), ui::twips(4605));
     auto* background = new QLabel(this);
+    // The picture keeps its own size behind the text box; the buttons sit below it on the plain window.
     background->setPixmap(QPixmap::fromImage(merchant::riveted_panel(QSize(373, 268))));
-    background->setGeometry(0, 0, width(), height());
-    background->setScaledContents(true);
+    background->setGeometry(0, 0, 373, 268);
     customlist = new ui::CrLfTextBox(this);
     customlist->setFont(QFont(QStringLiteral("Verdana")));
     customlist->setLineWrapMode(QPlainTextEdit::NoWrap);
