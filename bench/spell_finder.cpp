@@ -3,34 +3,15 @@
 // Usage: spell_finder HOST USER PASSWORD DATABASE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI and QV_SOURCE_DIR set)
 #include "ButtonEx.h"
 #include "Forms.h"
-#include "MessageBox.h"
-#include "Module1.h"
 #include "spell_finder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 #include "bench_workdir.h"
 
 namespace {
-
-double client_ms(const BenchSettings& s)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start("mariadb", {"--no-defaults", "--batch", "--host=" + s.host, "--user=" + s.user,
-                        "--password=" + s.password, "--compress", s.database, "-e",
-                        "SELECT id, name FROM spells_new WHERE name LIKE '%%'"});
-    p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e6;
-}
 
 double finder_ms(spell_finder* f)
 {
@@ -46,22 +27,16 @@ double finder_ms(spell_finder* f)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: %s HOST USER PASSWORD DATABASE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const BenchSettings s{argv[1], argv[2], argv[3], argv[4]};
-    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
     QTemporaryDir dir;
-    if (!make_bench_workdir(dir, s))
+    BenchSettings s;
+    int runs = 0;
+    if (!read_bench_args(argc, argv, s, runs) || !enter_bench_workdir(dir, s))
         return 2;
-    QDir::setCurrent(dir.path());
-    ui::script::begin();
-    Module1::read_db_ini();
     spell_finder* f = forms::get<spell_finder>();
+    const QByteArray query = "SELECT id, name FROM spells_new WHERE name LIKE '%%';\n";
     double best_finder = 1e300, best_client = 1e300;
     for (int r = 0; r < runs; ++r) {
-        best_client = std::min(best_client, client_ms(s));
+        best_client = std::min(best_client, client_script_ms(s, query, true));
         best_finder = std::min(best_finder, finder_ms(f));
     }
     std::printf("spell finder, empty word: %d spells\n", f->splist->RowCount());
