@@ -91,11 +91,12 @@ void Grid_Edit::build()
     body->addLayout(left, 0);
     body->addLayout(right, 1);
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(9, 9, 9, 16);  // the help text's last line keeps clear of the frame
     layout->addLayout(top);
     layout->addLayout(body, 1);
     setCentralWidget(central);
     allgrids->setMinimumWidth(250);
-    resize(720, 560);
+    resize(720, 600);
 
     connect(load_zone, &QPushButton::clicked, this, &Grid_Edit::load_zone_Click);
     connect(allgrids, &qv::IGrid::CellMouseEvent, this, &Grid_Edit::allgrids_CellMouseEvent);

@@ -226,7 +226,7 @@ TEST_F(GridEdit, CopyGridKeepsDecimalsAndDeleteGridRemovesIt)
     EXPECT_EQ(e->grids->RowCount(), 0);
     EXPECT_EQ(e->allgrids->RowCount(), 4);
 
-    // Delete every grid of the zone, then copy what is still shown: the copy takes id 1.
+    // Delete every grid of the zone from the window.
     e->allgrids->user_press(1, 2);
     for (int i = 0; i < 4; ++i) {
         e->allgrids->setCurRow(1);
@@ -235,6 +235,53 @@ TEST_F(GridEdit, CopyGridKeepsDecimalsAndDeleteGridRemovesIt)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid WHERE zoneid=68"), "0");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid_entries WHERE zoneid=68"), "0");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid_entries WHERE zoneid=2"), "2");
+
+    // The zone's grids gone from the database while the list still shows one: the copy takes id 1.
+    e->zonename->setText("qeynos2");
+    emit e->load_zone->clicked();
+    e->allgrids->user_press(1, 2);
+    testdb::exec("DELETE FROM grid WHERE zoneid=2");
+    testdb::exec("DELETE FROM grid_entries WHERE zoneid=2");
+    emit e->Copy_grid->Click();
+    EXPECT_EQ(testdb::rows("SELECT id, type, type2 FROM grid WHERE zoneid=2"), (QList<QStringList>{{"1", "2", "0"}}));
+    EXPECT_EQ(entries(2, 1), (QStringList{"1,-5,-5,-5,0,0,0", "2,-6,-6,-6,0,0,0"}));
+}
+
+TEST_F(GridEdit, RefusedStatementUndoesTheWholeCommand)
+{
+    Grid_Edit* e = editor();
+    const struct {
+        const char* trigger;  // refuses the command's last statement
+        const char* action;
+        void (*run)(Grid_Edit*);
+    } cases[] = {
+        {"BEFORE INSERT ON grid_entries", "Save",
+         [](Grid_Edit* g) {
+             g->allgrids->setCellValue(1, 2, 3);  // a type, written first
+             g->grids->setCurRow(2);
+             emit g->removegridrow->Click();  // waypoint 5 goes away, deleted before the insert
+             g->Savex->trigger();
+         }},
+        {"BEFORE INSERT ON grid_entries", "Copy Grid", [](Grid_Edit* g) { emit g->Copy_grid->Click(); }},
+        {"BEFORE INSERT ON grid_entries", "New Grid", [](Grid_Edit* g) { emit g->addgridrow->Click(); }},
+        {"BEFORE DELETE ON grid_entries", "Delete Grid", [](Grid_Edit* g) { emit g->remove_grid->Click(); }},
+    };
+    for (const auto& c : cases) {
+        e->zonename->setText("butcher");
+        emit e->load_zone->clicked();
+        e->allgrids->user_press(1, 2);
+        const QString before = checksums();
+        testdb::exec(QString("CREATE TRIGGER refuse_waypoints %1 FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'waypoints are locked'")
+                         .arg(c.trigger));
+        shown().clear();
+        c.run(e);
+        testdb::exec("DROP TRIGGER refuse_waypoints");
+        ASSERT_EQ(shown().size(), 1) << c.action;
+        EXPECT_TRUE(shown()[0].startsWith(QString(c.action) + " stopped")) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains("waypoints are locked")) << c.action;
+        EXPECT_EQ(checksums(), before) << c.action;
+    }
 }
 
 TEST_F(GridEdit, SuggestValuesDrawsFromTheZonesWaypoints)
