@@ -82,6 +82,7 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
         shared_db::show_failure(QStringLiteral("The coin scaling"), e);
         return;
     }
+    forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(QStringLiteral("Completed!"));
 }
 

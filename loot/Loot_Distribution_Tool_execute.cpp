@@ -237,6 +237,7 @@ void Loot_Distribution_Tool::ButtonEx2_Click()
         return;
     }
     ButtonEx2->setCaption(QStringLiteral("Execute"));
+    forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(QStringLiteral("Completed!"));
 }
 
@@ -322,5 +323,6 @@ void Loot_Distribution_Tool::Command1_Click()
     hourglass.reset();
     Command1->setText(QStringLiteral("Delete Custom Drop"));
     Command1->repaint();
+    forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(QStringLiteral("Done ok!"));
 }

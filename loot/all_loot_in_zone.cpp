@@ -256,7 +256,11 @@ void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
         return;
     }
     try {
-        write_edit(row, col);
+        if (write_edit(row, col)) {
+            close_connection();
+            forms::get<NPC_EDIT>()->reload_loot_panel();
+            return;
+        }
     } catch (const data::DbError& e) {
         const QString caption = grid3->ColHeaderText(col);
         const auto id = [&](int c) { return grid3->CellText(row, c).trimmed(); };

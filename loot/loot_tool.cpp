@@ -131,6 +131,7 @@ void loot_tool::accept_Click()
         return;
     }
     c.Close();
+    forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(kDone);
 }
 
@@ -176,6 +177,7 @@ void loot_tool::LiteBtnCtrl3_Click()
         return;
     }
     db_conn->Close();
+    forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(kDone);
 }
 

@@ -153,6 +153,9 @@ public:
     // ==== loot panel (NPC_EDIT_loot*.cpp) ====
     void load_loottable_grids();
     void load_lootdrop_items();
+    // Shows the current loot table anew from the database after a tool changed loot behind the panel, so that
+    // "Save Loot" never writes the panel's older values back over the tool's work. The current ids stay.
+    void reload_loot_panel();
     void NEW_LOOTDROP_ID_MAKE();
     void Create_New_Loot_id_Click();
     void Create_New_Loottable_id_Click();

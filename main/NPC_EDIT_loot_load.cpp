@@ -53,6 +53,16 @@ void NPC_EDIT::load_loottable_grids()
 
 void NPC_EDIT::load_lootdrop_items() { load_lootdrop_items(Module1::current_lootdrop_id); }
 
+void NPC_EDIT::reload_loot_panel()
+{
+    if (current_loottable_id == 0)
+        return;
+    qint32 lootdrop = Module1::current_lootdrop_id;  // the tools leave the current ids as they were
+    load_loottable_grids();
+    Module1::current_lootdrop_id = lootdrop;
+    load_lootdrop_items(Module1::current_lootdrop_id);
+}
+
 // Items whose item row is gone are listed too, with an empty name, so that a save keeps them.
 void NPC_EDIT::load_lootdrop_items(qint32& lootdrop_id)
 {

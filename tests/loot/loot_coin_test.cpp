@@ -44,6 +44,27 @@ TEST_F(CoinAndGenerators, AllLoottablesWithoutLookingAtTheList)
     EXPECT_EQ(cash(), (QList<QStringList>{{"40", "5", "50"}, {"41", "10", "100"}, {"42", "2", "4"}}));
 }
 
+// The main window's loot panel shows the scaled coin at once, so that "Save Loot" afterwards keeps it.
+TEST_F(CoinAndGenerators, TheShownLootPanelFollowsSoSaveLootKeepsTheScaledCoin)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (10, 'drop')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance) VALUES (10, 1001, 50)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability) VALUES (40, 10, 100)");
+    list_npcs({40, 41});
+    w->NPCGRID->setCurCell(1, 2);
+    Module1::current_loottable_id = 40;
+    w->load_loottable_grids();
+    w->load_lootdrop_items();
+    ASSERT_EQ(w->maxcash->text(), "100");
+    t->SF->setText("2");
+    scale();
+    EXPECT_EQ(w->mincash->text(), "20");
+    EXPECT_EQ(w->maxcash->text(), "200");
+    ASSERT_EQ(w->lootstuff->RowCount(), 1);
+    emit w->LiteBtnCtrl3->Click();
+    EXPECT_EQ(rows("SELECT mincash, maxcash FROM loottable WHERE id = 40"), (QList<QStringList>{{"20", "200"}}));
+}
+
 // A factor that is not wholly a number, or is negative, never reaches the database.
 TEST_F(CoinAndGenerators, RefusedFactorsSendNothing)
 {

@@ -1,3 +1,4 @@
+#include "ButtonEx.h"
 #include "CrLfTextBox.h"
 #include "LiteBtnCtrl.h"
 #include "MainWindowFixture.h"
@@ -62,6 +63,26 @@ TEST_F(LootTool, AddLinksTheLootdropOnceIntoEachListedLoottable)
     EXPECT_EQ(links(), once);
     EXPECT_EQ(Module1::current_loottable_id, 40);
     EXPECT_EQ(Module1::current_lootdrop_id, 10);
+}
+
+// A link added into the loot table the main window shows appears in its panel, so "Save Loot" keeps it.
+TEST_F(LootTool, AddIntoTheShownLoottableShowsInThePanelAndSurvivesSaveLoot)
+{
+    testdb::exec("INSERT INTO loottable (id, name) VALUES (7, 'seven')");
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (10, 'ten'), (55, 'fifty-five')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance) VALUES (10, 1001, 50)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability) VALUES (7, 10, 100)");
+    list_npcs({7});
+    w->NPCGRID->setCurCell(1, 2);
+    Module1::current_loottable_id = 7;
+    w->load_loottable_grids();
+    w->load_lootdrop_items();
+    t->Loot_id->setText("55");
+    emit t->accept->Click();
+    EXPECT_EQ(w->lootid->RowCount(), 2);
+    EXPECT_EQ(Module1::current_lootdrop_id, 10);
+    emit w->LiteBtnCtrl3->Click();
+    EXPECT_EQ(links(), (QList<QStringList>{{"7", "10", "1", "100", "0", "0"}, {"7", "55", "1", "99", "1", "0"}}));
 }
 
 TEST_F(LootTool, LootdropIdIsTheNumberTheTextStartsWith)
