@@ -92,6 +92,65 @@ TEST_F(SpawnTools, ToolsKeepHiddenColumnsAndReshowTheGroup)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(SpawnTools, GroupListedTwiceIsWorkedOnce)
+{
+    Spawn_Editor* e = find("gnoll", "ALL");  // groups 10 and 12 listed twice; group 13's row is empty
+    ui::script::answer_input("21005");
+    e->add_npc_spawngroupx->trigger();
+    EXPECT_EQ(shown().last(), "Completed OK");
+    EXPECT_EQ(rows("SELECT spawngroupID, npcID, chance FROM spawnentry WHERE spawngroupID IN (10, 11, 12, 13) "
+                   "ORDER BY spawngroupID, npcID"),
+              (QList<QStringList>{{"10", "1234", "33"},
+                                  {"10", "1300", "33"},
+                                  {"10", "21005", "33"},
+                                  {"11", "1234", "50"},
+                                  {"11", "21005", "50"},
+                                  {"12", "1234", "33"},
+                                  {"12", "1235", "33"},
+                                  {"12", "21005", "33"},
+                                  {"13", "1234", "100"}}));
+}
+
+TEST_F(SpawnTools, RefusedStatementUndoesTheWholeAction)
+{
+    const struct {
+        const char* trigger;  // refuses the action's last statement
+        const char* action;
+        void (*run)(Spawn_Editor*);
+    } cases[] = {
+        {"BEFORE INSERT ON spawnentry", "Add an NPC",
+         [](Spawn_Editor* e) {
+             ui::script::answer_input("21005");  // chances of groups 10 and 12 are rewritten first
+             e->add_npc_spawngroupx->trigger();
+         }},
+        {"BEFORE UPDATE ON spawnentry", "Prune an NPC",
+         [](Spawn_Editor* e) {
+             ui::script::answer_input("1234");  // members deleted first
+             e->prune_npc_spawngroupx->trigger();
+         }},
+        {"BEFORE INSERT ON spawn2", "New spawn group",
+         [](Spawn_Editor* e) {
+             e->npcname->setText("ALL");
+             emit e->New_Spawngroup_id->Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        Spawn_Editor* e = find("gnoll", "ALL");
+        const QString before = checksums();
+        exec(QString("CREATE TRIGGER refuse_spawns %1 FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'spawns are locked'")
+                 .arg(c.trigger));
+        shown().clear();
+        c.run(e);
+        exec("DROP TRIGGER refuse_spawns");
+        ASSERT_FALSE(shown().isEmpty()) << c.action;
+        EXPECT_TRUE(shown().last().startsWith(QString(c.action) + " stopped")) << shown().last().toStdString();
+        EXPECT_TRUE(shown().last().contains("spawns are locked")) << c.action;
+        EXPECT_FALSE(shown().contains("Completed OK")) << c.action;
+        EXPECT_EQ(checksums(), before) << c.action;
+    }
+}
+
 TEST_F(SpawnTools, RepairsDeleteOrphansAndCountGroups)
 {
     exec("INSERT INTO spawn2 (spawngroupID, zone) VALUES (15, 'oasis'), (16, 'oasis')");
