@@ -10,20 +10,10 @@ namespace {
 // Runs the statements in one transaction on a fresh shared connection; false (the reason shown) when refused.
 bool run_together(const QString& action, const QList<std::pair<QString, QVariantList>>& statements)
 {
-    if (!shared_db::reopen())
-        return false;
-    data::Connection& c = *Module1::db_conn;
-    try {
-        c.BeginTrans();
+    return shared_db::in_transaction(action, [&] {
         for (const auto& [sql, params] : statements)
-            c.Execute(sql, params);
-        c.CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(action, e);
-        return false;
-    }
-    return true;
+            Module1::db_conn->Execute(sql, params);
+    });
 }
 
 }  // namespace

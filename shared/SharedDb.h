@@ -38,4 +38,23 @@ inline void show_failure(const QString& action, const data::DbError& e)
     ui::msg_box(action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message());
 }
 
+// Runs `work` in one transaction on the shared connection, opened anew; a refused statement rolls the
+// transaction back and is shown as the action's failure. False when nothing was done.
+template <class Work>
+bool in_transaction(const QString& action, Work work)
+{
+    if (!reopen())
+        return false;
+    try {
+        Module1::db_conn->BeginTrans();
+        work();
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        roll_back();
+        show_failure(action, e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace shared_db

@@ -33,24 +33,12 @@ qint32 next_grid_id(qint32 zoneid)
             .toLongLong());
 }
 
-// Runs `work` in one transaction on the shared connection (opened anew after re-reading the settings);
-// a refused statement rolls back and is shown. False when nothing was done.
+// The window's actions read the settings anew before they connect.
 template <class Work>
 bool in_transaction(const QString& action, Work work)
 {
     Module1::read_db_ini();
-    if (!shared_db::reopen())
-        return false;
-    try {
-        Module1::db_conn->BeginTrans();
-        work();
-        Module1::db_conn->CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(action, e);
-        return false;
-    }
-    return true;
+    return shared_db::in_transaction(action, work);
 }
 
 }  // namespace

@@ -244,18 +244,9 @@ void Spawn_Editor::save_Click()
         return;
     }
     Module1::read_db_ini();
-    if (!shared_db::reopen())
-        return;
     const qint32 target = shown_group_;
-    try {
-        Module1::db_conn->BeginTrans();
-        s.write(target);
-        Module1::db_conn->CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Save"), e);
+    if (!shared_db::in_transaction(QStringLiteral("Save"), [&] { s.write(target); }))
         return;
-    }
     selected_spawngroup = s.with_members ? target : (s.last_group ? s.last_group : selected_spawngroup);
     if (shown_group_ == 0 && (spawnentry_grid->RowCount() > 0 || spawn2_grid->RowCount() > 0)) {
         ui::msg_box(QStringLiteral("No spawn group is shown: only the listed groups were saved. Select a group "
