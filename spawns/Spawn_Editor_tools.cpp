@@ -72,11 +72,7 @@ void Spawn_Editor::add_npc_spawngroupx_Click()
     if (!ask_tool_value(QStringLiteral("NPC id to ADD? 0=cancel"), npc))
         return;
     const QList<qint32> groups = listed_groups();
-    if (!shared_db::reopen())
-        return;
-    try {
-        auto& c = *Module1::db_conn;
-        c.BeginTrans();
+    const bool done = shared_db::in_transaction(QStringLiteral("Add an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
         QList<QVariantList> added;
@@ -91,12 +87,9 @@ void Spawn_Editor::add_npc_spawngroupx_Click()
         }
         set_chances(by_chance);
         spawn_db::insert_rows(QStringLiteral("spawnentry"), {"spawngroupID", "npcID", "chance"}, added);
-        c.CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Add an NPC"), e);
+    });
+    if (!done)
         return;
-    }
     finish_tool();
 }
 
@@ -108,11 +101,7 @@ void Spawn_Editor::prune_npc_spawngroupx_Click()
     if (!ask_tool_value(QStringLiteral("NPC id to PRUNE? 0=cancel"), npc))
         return;
     const QList<qint32> groups = listed_groups();
-    if (!shared_db::reopen())
-        return;
-    try {
-        auto& c = *Module1::db_conn;
-        c.BeginTrans();
+    const bool done = shared_db::in_transaction(QStringLiteral("Prune an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
         QVariantList pruned;
@@ -129,12 +118,9 @@ void Spawn_Editor::prune_npc_spawngroupx_Click()
             QStringLiteral("DELETE FROM spawnentry WHERE (npcID = ? OR npcID = 0) AND spawngroupID IN (%1)"), {npc},
             pruned);
         set_chances(by_chance);
-        c.CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Prune an NPC"), e);
+    });
+    if (!done)
         return;
-    }
     finish_tool();
 }
 
@@ -146,19 +132,12 @@ void Spawn_Editor::Adjust_RespawntimeX_Click()
     if (!ask_tool_value(QStringLiteral("New Respawntime? 0=cancel"), respawn))
         return;
     const QVariantList groups = spawn_db::id_values(listed_groups());
-    if (!shared_db::reopen())
-        return;
-    try {
-        auto& c = *Module1::db_conn;
-        c.BeginTrans();
+    const bool done = shared_db::in_transaction(QStringLiteral("Adjust Respawntime"), [&] {
         spawn_db::for_each_batch(QStringLiteral("UPDATE spawn2 SET respawntime = ? WHERE spawngroupID IN (%1)"),
                                  {respawn}, groups);
-        c.CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Adjust Respawntime"), e);
+    });
+    if (!done)
         return;
-    }
     finish_tool();
 }
 
