@@ -2,6 +2,7 @@
 // weapon and shield models (Weapon_Images/), the default picture, the two check marks, the tint tool's
 // colour picker and armoured figure, and the race browser's logo and background.
 // Usage: qv_resource_pictures OUTPUT_FOLDER
+#include "QuietStart.h"
 #include "tint_figure_layout.h"
 
 #include <QColor>
@@ -262,6 +263,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::prepare_runtime_folder();  // a build prints no warning
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
