@@ -1,7 +1,7 @@
 // zone_loot: times GO of the zone loot window for one zone against the mariadb client fetching the same rows
 // with one join, and reports the grid's memory and the process RSS.
-// Usage: zone_loot HOST USER PASSWORD DATABASE ZONE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI and
-// QV_SOURCE_DIR set)
+// Usage: zone_loot HOST USER PASSWORD DATABASE [RUNS]   (QT_QPA_PLATFORM=offscreen, ODBCSYSINI and
+// QV_SOURCE_DIR set; the zone is QV_BENCH_ZONE, qeynos2 by default)
 #include "Forms.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -9,48 +9,32 @@
 #include "all_loot_in_zone.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_workdir.h"
 #include "rss.h"
 
 namespace {
 
-struct Settings {
-    QString host, user, password, database, zone;
-};
-
 // The client fetching the zone's loot rows in one join, its output thrown away.
-double client_ms(const Settings& s, bool compress)
+double client_ms(const BenchSettings& s, const QString& zone, bool compress)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    QStringList args{"--no-defaults", "--batch", "--skip-column-names", "--host=" + s.host, "--user=" + s.user,
-                     "--password=" + s.password, s.database};
-    if (compress)
-        args << "--compress";
-    p.start("mariadb",
-            args << "-e"
-                 << "SELECT npc_types.id, npc_types.name, npc_types.level, npc_types.loottable_id, "
-                    "loottable_entries.lootdrop_id, items.Name, items.id, loottable_entries.probability, lootdrop.name "
-                    "FROM npc_types JOIN loottable_entries ON loottable_entries.loottable_id = npc_types.loottable_id "
-                    "JOIN lootdrop ON lootdrop.id = loottable_entries.lootdrop_id "
-                    "JOIN lootdrop_entries ON lootdrop_entries.lootdrop_id = loottable_entries.lootdrop_id "
-                    "JOIN items ON items.id = lootdrop_entries.item_id "
-                    "WHERE npc_types.id IN (SELECT spawnentry.npcID FROM spawnentry JOIN spawn2 ON "
-                    "spawn2.spawngroupID = spawnentry.spawngroupID WHERE spawn2.zone = '" +
-                        s.zone + "') ORDER BY npc_types.name");
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "mariadb: %s\n", p.readAllStandardError().constData());
-    return t.nsecsElapsed() / 1e6;
+    QString quoted = zone;
+    quoted.replace("'", "''");
+    const QString query =
+        "SELECT npc_types.id, npc_types.name, npc_types.level, npc_types.loottable_id, "
+        "loottable_entries.lootdrop_id, items.Name, items.id, loottable_entries.probability, lootdrop.name "
+        "FROM npc_types JOIN loottable_entries ON loottable_entries.loottable_id = npc_types.loottable_id "
+        "JOIN lootdrop ON lootdrop.id = loottable_entries.lootdrop_id "
+        "JOIN lootdrop_entries ON lootdrop_entries.lootdrop_id = loottable_entries.lootdrop_id "
+        "JOIN items ON items.id = lootdrop_entries.item_id "
+        "WHERE npc_types.id IN (SELECT spawnentry.npcID FROM spawnentry JOIN spawn2 ON "
+        "spawn2.spawngroupID = spawnentry.spawngroupID WHERE spawn2.zone = '" + quoted +
+        "') ORDER BY npc_types.name;\n";
+    return client_script_ms(s, query.toUtf8(), compress);
 }
 
 double editor_ms(all_loot_in_zone* z)
@@ -66,40 +50,25 @@ double editor_ms(all_loot_in_zone* z)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: %s HOST USER PASSWORD DATABASE ZONE [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const Settings s{argv[1], argv[2], argv[3], argv[4], argv[5]};
-    const int runs = argc > 6 ? std::max(1, atoi(argv[6])) : 3;
     QTemporaryDir dir;
-    QFile ini(dir.filePath("db.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QString("host=%1\r\nuser=%2\r\npassword=%3\r\ndatabase=%4\r\neverquest_folder=%5\r\n")
-                  .arg(s.host, s.user, s.password, s.database, dir.path())
-                  .toUtf8());
-    ini.close();
-    const QString resources = qEnvironmentVariable("QV_SOURCE_DIR") + "/resources";
-    if (QProcess::execute("cp", {"-r", resources, dir.filePath("resources")}) != 0) {
-        std::fprintf(stderr, "cannot copy %s (set QV_SOURCE_DIR)\n", qPrintable(resources));
+    BenchSettings s;
+    int runs = 0;
+    if (!read_bench_args(argc, argv, s, runs) || !enter_bench_workdir(dir, s))
         return 2;
-    }
-    QDir::setCurrent(dir.path());
-    ui::script::begin();  // no dialog waits for an answer
-    Module1::read_db_ini();
+    const QString zone = qEnvironmentVariable("QV_BENCH_ZONE", "qeynos2");
     NPC_EDIT* w = forms::get<NPC_EDIT>();
-    w->zone_text->setText(s.zone);
+    w->zone_text->setText(zone);
     auto* z = forms::show<all_loot_in_zone>();
 
     double best_editor = 1e18, best_client = 1e18, best_compressed = 1e18;
     for (int i = 0; i < runs; ++i) {
-        best_client = std::min(best_client, client_ms(s, false));
-        best_compressed = std::min(best_compressed, client_ms(s, true));
+        best_client = std::min(best_client, client_ms(s, zone, false));
+        best_compressed = std::min(best_compressed, client_ms(s, zone, true));
         best_editor = std::min(best_editor, editor_ms(z));
     }
     if (!ui::script::shown().isEmpty())
         std::fprintf(stderr, "messages: %s\n", qPrintable(ui::script::shown().join(" | ")));
-    std::printf("zone %s: %d NPCs, %d rows\n", qPrintable(s.zone), Module1::record_count, z->grid3->RowCount());
+    std::printf("zone %s: %d NPCs, %d rows\n", qPrintable(zone), Module1::record_count, z->grid3->RowCount());
     std::printf("mariadb client  %.0f ms (best of %d)\n", best_client, runs);
     std::printf("  compressed    %.0f ms (best of %d; the protocol the editor's connection uses)\n", best_compressed,
                 runs);
