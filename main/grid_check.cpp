@@ -3,11 +3,35 @@
 #include "IGrid.h"
 #include "loot_cells.h"
 #include "numbers.h"
+#include "Module1.h"
 
 #include <QHash>
 #include <cmath>
 
 namespace grid_check {
+
+namespace {
+
+// The server's verdict on a value read from a cell; empty when it fits or no type is known.
+QString server_misfit(const Column& c, const QString& where, const QString& held, const QVariant& value)
+{
+    if (!c.type)
+        return {};
+    const QString why = column_types::misfit(*c.type, value);
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("%1 cannot hold \"%2\": %3.").arg(where, held, why) + nothing_saved();
+}
+
+}  // namespace
+
+QList<Column> with_server_types(QList<Column> cols, column_types::ColumnTypes& types, const QString& table,
+                                const QStringList& names)
+{
+    for (int i = 0; i < cols.size() && i < names.size(); ++i)
+        cols[i].type = types.of(Module1::db_conn, table, names[i]);
+    return cols;
+}
 
 const QString& nothing_saved()
 {
@@ -36,7 +60,7 @@ QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Col
             return QStringLiteral("%1 takes at most %2 characters, not \"%3\".").arg(where).arg(c.max_len).arg(held) +
                    nothing_saved();
         value = held;
-        return {};
+        return server_misfit(c, where, held, value);
     }
     double v = 0;
     if (!loot::cell_number(grid, row, c.col, v))
@@ -49,7 +73,7 @@ QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Col
                    .arg(where, text::number_text(c.lo), text::number_text(c.hi), held) +
                nothing_saved();
     value = integer ? QVariant(qlonglong(v)) : QVariant(v);
-    return {};
+    return server_misfit(c, where, held, value);
 }
 
 QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<Column>& cols, QVariantList& values)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -25,7 +27,15 @@ struct Column {
     double hi = 0;
     Empty empty = Empty::Refuse;
     int max_len = 0;        // texts: the most characters the column takes (0: no limit)
+    // The database column's type as the server reports it; when set, the value read is also checked against
+    // it (range, sign, length), so a lenient server cannot store something else than the cell holds.
+    std::optional<column_types::Type> type = std::nullopt;
 };
+
+// `cols` with the server's types of `table`'s columns `names` (one name for each column, in the same order);
+// a column the server does not report keeps only the fixed range given. Reads the types on first use.
+QList<Column> with_server_types(QList<Column> cols, column_types::ColumnTypes& types, const QString& table,
+                                const QStringList& names);
 
 constexpr double kReal = 3.4e38;  // float columns
 constexpr double kInt32Lo = -2147483648.0;

@@ -3,6 +3,7 @@
 #include "SharedDb.h"
 #include "operations_fixture.h"
 #include "operations_real_boxes.h"
+#include "Lenient.h"
 
 #include <QAction>
 
@@ -111,24 +112,11 @@ TEST_F(PropagateField, ARefusedValueChangesNeitherGridNorDatabase)
 }
 
 // Many game servers run without strict mode, where a text that is no number would become 0 in every listed NPC.
-// The editor's own sessions are made lenient by the server: a user of its own whose sessions start with an
-// empty sql_mode (administrators skip init_connect, so other programs on the server keep their mode).
 struct PropagateOnLenientServer : PropagateField {
     void SetUp() override
     {
         PropagateField::SetUp();
-        testdb::exec("CREATE USER IF NOT EXISTS 'qv_lenient'@'%' IDENTIFIED BY 'lenient-pass'");
-        testdb::exec(QStringLiteral("GRANT ALL ON `%1`.* TO 'qv_lenient'@'%'").arg(testdb::name()));
-        testdb::exec("SET GLOBAL init_connect = \"SET SESSION sql_mode = IF(SUBSTRING_INDEX(CURRENT_USER(), '@', 1) = "
-                     "'qv_lenient', '', @@SESSION.sql_mode)\"");
-        Module1::db_user = "qv_lenient";
-        Module1::db_password = "lenient-pass";
-    }
-    void TearDown() override
-    {
-        testdb::exec("SET GLOBAL init_connect = ''");
-        testdb::exec("DROP USER IF EXISTS 'qv_lenient'@'%'");
-        PropagateField::TearDown();
+        use_lenient_session(dir);
     }
 };
 

@@ -56,6 +56,24 @@ QString name()
 
 QString connection_string(const QString& pwd) { return base_string(name(), pwd); }
 
+QString lenient_user() { return QStringLiteral("qv_lenient"); }
+QString lenient_password() { return QStringLiteral("lenient-pass"); }
+
+void make_lenient_user()
+{
+    exec(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'%' IDENTIFIED BY '%2'").arg(lenient_user(), lenient_password()));
+    exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(name(), lenient_user()));
+    exec(QStringLiteral("SET GLOBAL init_connect = \"SET SESSION sql_mode = IF(SUBSTRING_INDEX(CURRENT_USER(), '@', 1) "
+                        "= '%1', '', @@SESSION.sql_mode)\"").arg(lenient_user()));
+}
+
+QString session_mode(const data::ConnectionPtr& c)
+{
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT @@SESSION.sql_mode"), c);
+    return rs.text(0);
+}
+
 void ensure()
 {
     static bool done = false;

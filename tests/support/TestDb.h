@@ -28,6 +28,15 @@ void exec(const QString& sql, const QVariantList& params = {});
 QList<QStringList> rows(const QString& sql, const QVariantList& params = {});
 QString scalar(const QString& sql, const QVariantList& params = {});
 
+// A user of the server's whose sessions start with an empty sql_mode, as on the many game servers that run
+// without strict mode; its rights cover this program's database. The server's init_connect makes only this
+// user's sessions lenient (administrators skip it), and stays set: test programs running side by side share it.
+QString lenient_user();
+QString lenient_password();
+void make_lenient_user();
+// The sql_mode of a connection's session.
+QString session_mode(const data::ConnectionPtr& c);
+
 // Connection string the editor would build for this database.
 QString connection_string(const QString& pwd = password());
 

@@ -35,9 +35,11 @@ QByteArray Workdir::read(const QString& name) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Workdir::write_db_ini(const QString& password) const
+void Workdir::write_db_ini(const QString& password) const { write_db_ini(testdb::user(), password); }
+
+void Workdir::write_db_ini(const QString& user, const QString& password) const
 {
     QString ini = QStringLiteral("host=%1\r\nuser=%2\r\npassword=%3\r\ndatabase=%4\r\neverquest_folder=%5\r\n")
-                      .arg(testdb::host(), testdb::user(), password, testdb::name(), dir_.path() + "/game");
+                      .arg(testdb::host(), user, password, testdb::name(), dir_.path() + "/game");
     write(QStringLiteral("db.ini"), ini.toUtf8());
 }

@@ -14,6 +14,7 @@ public:
     void write(const QString& name, const QByteArray& content) const;
     QByteArray read(const QString& name) const;
     void write_db_ini(const QString& password) const;
+    void write_db_ini(const QString& user, const QString& password) const;
 
 private:
     QTemporaryDir dir_;

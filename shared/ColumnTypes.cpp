@@ -1,0 +1,222 @@
+#include "ColumnTypes.h"
+
+#include "Recordset.h"
+#include "numbers.h"
+
+#include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+
+namespace column_types {
+
+namespace {
+
+int integer_bits(const QString& data_type)
+{
+    static const QHash<QString, int> bits = {
+        {"tinyint", 8}, {"smallint", 16}, {"mediumint", 24}, {"int", 32}, {"integer", 32}, {"bigint", 64}};
+    return bits.value(data_type.toLower(), 0);
+}
+
+// "(m,d)" of a column type such as "float(7,2) unsigned"; false when it has none.
+bool digits_of(const QString& column_type, int& m, int& d)
+{
+    static const QRegularExpression re(QStringLiteral("\\((\\d+),(\\d+)\\)"));
+    const QRegularExpressionMatch match = re.match(column_type);
+    if (!match.hasMatch())
+        return false;
+    m = match.captured(1).toInt();
+    d = match.captured(2).toInt();
+    return true;
+}
+
+void set_decimal_range(Type& t, int m, int d, bool is_unsigned)
+{
+    t.hi = std::pow(10.0, m - d) - std::pow(10.0, -d);
+    t.lo = is_unsigned ? 0 : -t.hi;
+}
+
+bool single_byte_charset(const QString& charset)
+{
+    const QString c = charset.toLower();
+    return !c.isEmpty() && !c.startsWith(QLatin1String("utf")) && !c.startsWith(QLatin1String("ucs")) &&
+           c != QLatin1String("big5") && c != QLatin1String("gbk") && c != QLatin1String("gb2312") &&
+           c != QLatin1String("sjis") && c != QLatin1String("ujis") && c != QLatin1String("euckr") &&
+           c != QLatin1String("cp932") && c != QLatin1String("eucjpms") && c != QLatin1String("gb18030");
+}
+
+// A text of digits with an optional sign, compared with an integer column's range exactly (a double cannot
+// tell 2^63 - 1 from 2^63); nullopt for any other text.
+std::optional<bool> whole_text_fits(const Type& t, const QString& s)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    if (!digits.match(s).hasMatch())
+        return std::nullopt;
+    const QString n = s.trimmed();
+    bool ok = false;
+    const qlonglong v = n.toLongLong(&ok);
+    if (ok)
+        return v >= t.int_lo && (v < 0 || qulonglong(v) <= t.int_hi);
+    const qulonglong u = n.toULongLong(&ok);
+    return ok && u <= t.int_hi;
+}
+
+// The value the server would store for a number sent to the column, before its range is checked.
+double as_stored(const Type& t, double v)
+{
+    if (t.kind == Kind::Integer)
+        return std::round(v);  // the server rounds halves away from zero
+    if (t.kind == Kind::Decimal) {
+        int m = 0, d = 0;
+        digits_of(t.column_type, m, d);
+        const double scale = std::pow(10.0, d);
+        return std::round(v * scale) / scale;
+    }
+    return v;
+}
+
+qlonglong length_of(const Type& t, const QString& s)
+{
+    if (!t.counts_bytes || t.single_byte)
+        return s.toUcs4().size();
+    return s.toUtf8().size();
+}
+
+}  // namespace
+
+Type from_schema(const QString& name, const QString& data_type, const QString& column_type, const QVariant& max_chars,
+                 const QVariant& octets, const QVariant& precision, const QVariant& scale, const QString& charset,
+                 bool nullable)
+{
+    Type t;
+    t.name = name;
+    t.column_type = column_type;
+    t.nullable = nullable;
+    const QString dt = data_type.toLower();
+    const bool is_unsigned = column_type.contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+    if (const int bits = integer_bits(dt)) {
+        t.kind = Kind::Integer;
+        t.int_lo = is_unsigned ? 0 : qlonglong(-(1ULL << (bits - 1)));
+        t.int_hi = is_unsigned ? (bits == 64 ? ~0ULL : (1ULL << bits) - 1) : (1ULL << (bits - 1)) - 1;
+        t.lo = double(t.int_lo);
+        t.hi = double(t.int_hi);
+    } else if (dt == QLatin1String("decimal") || dt == QLatin1String("numeric")) {
+        t.kind = Kind::Decimal;
+        set_decimal_range(t, precision.toInt(), scale.toInt(), is_unsigned);
+    } else if (dt == QLatin1String("float") || dt == QLatin1String("double") || dt == QLatin1String("real")) {
+        t.kind = Kind::Real;
+        int m = 0, d = 0;
+        if (digits_of(column_type, m, d)) {
+            set_decimal_range(t, m, d, is_unsigned);
+        } else {
+            t.hi = dt == QLatin1String("float") ? double(FLT_MAX) : DBL_MAX;
+            t.lo = is_unsigned ? 0 : -t.hi;
+        }
+    } else if (!max_chars.isNull()) {
+        t.kind = Kind::Text;
+        t.counts_bytes = dt.endsWith(QLatin1String("text")) || dt.endsWith(QLatin1String("blob")) ||
+                         dt.endsWith(QLatin1String("binary"));
+        t.single_byte = single_byte_charset(charset);
+        t.max_chars = t.counts_bytes ? octets.toLongLong() : max_chars.toLongLong();
+    }
+    return t;
+}
+
+QString what_it_holds(const Type& t)
+{
+    switch (t.kind) {
+    case Kind::Integer:
+        return QStringLiteral("whole numbers from %1 to %2").arg(QString::number(t.int_lo), QString::number(t.int_hi));
+    case Kind::Decimal:
+    case Kind::Real:
+        return QStringLiteral("numbers from %1 to %2").arg(text::number_text(t.lo), text::number_text(t.hi));
+    case Kind::Text:
+        return t.counts_bytes && !t.single_byte ? QStringLiteral("at most %1 bytes of text").arg(t.max_chars)
+                                                : QStringLiteral("at most %1 characters").arg(t.max_chars);
+    case Kind::Other:
+        break;
+    }
+    return t.column_type;
+}
+
+bool typed_number(const QString& text, double& value) { return text::whole_number(text, value); }
+
+QString misfit(const Type& t, const QVariant& value)
+{
+    if (value.isNull())
+        return t.nullable || t.kind == Kind::Other ? QString() : QStringLiteral("the column takes no empty value");
+    if (t.kind == Kind::Text) {
+        const qlonglong n = length_of(t, value.toString());
+        return t.max_chars < 0 || n <= t.max_chars ? QString() : QStringLiteral("it holds %1").arg(what_it_holds(t));
+    }
+    if (!t.is_number())
+        return {};
+    const QString holds = QStringLiteral("it holds %1").arg(what_it_holds(t));
+    double v = 0;
+    if (value.typeId() == QMetaType::QString) {
+        if (!typed_number(value.toString(), v))
+            return QStringLiteral("it holds numbers");
+        if (t.kind == Kind::Integer)
+            if (const std::optional<bool> fits = whole_text_fits(t, value.toString()))
+                return *fits ? QString() : holds;
+    } else {
+        v = value.toDouble();
+    }
+    const double stored = as_stored(t, v);
+    if (!std::isfinite(v) || stored < t.lo || stored > t.hi)
+        return holds;
+    if (t.kind == Kind::Integer && stored == t.hi && t.int_hi >= (1ULL << 53))
+        return holds;  // a double this large is past the range of a 64-bit column, or cannot be told from it
+    return {};
+}
+
+QString refusal(const QString& where, const Type& t, const QVariant& value)
+{
+    const QString shown = value.isNull() ? QStringLiteral("(empty)") : text::variant_text(value);
+    const QString head = where.isEmpty() ? QString() : where + QStringLiteral(": ");
+    return QStringLiteral("%1\"%2\" cannot hold \"%3\": %4.").arg(head, t.name, shown, misfit(t, value));
+}
+
+std::optional<Type> ColumnTypes::of(const data::ConnectionPtr& conn, const QString& table, const QString& column)
+{
+    if (!loaded_)
+        load(conn);
+    const auto it = types_.constFind((table + u'.' + column).toLower());
+    if (it == types_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString ColumnTypes::misfit(const data::ConnectionPtr& conn, const QString& table, const QString& column,
+                            const QVariant& value)
+{
+    const std::optional<Type> t = of(conn, table, column);
+    return t ? column_types::misfit(*t, value) : QString();
+}
+
+void ColumnTypes::load(const data::ConnectionPtr& conn)
+{
+    QString marks;
+    QVariantList params;
+    for (const QString& table : tables_) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        params << table;
+    }
+    types_.clear();
+    if (!params.isEmpty()) {
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, "
+                               "CHARACTER_OCTET_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, CHARACTER_SET_NAME, "
+                               "IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME IN (%1)")
+                    .arg(marks),
+                conn, data::CursorType::Static, data::LockType::ReadOnly, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(),
+                          from_schema(rs.text(1), rs.text(2), rs.text(3), rs.Fields(4), rs.Fields(5), rs.Fields(6),
+                                      rs.Fields(7), rs.text(8), rs.text(9) == QLatin1String("YES")));
+    }
+    loaded_ = true;
+}
+
+}  // namespace column_types
