@@ -57,6 +57,12 @@ bool has_statement_break(const QString& s, bool backslash_escapes, bool executab
 
 QString condition_refusal(const QString& condition)
 {
+    // The server and a reader of the text may end a comment at different control characters (a "#" comment
+    // ends only at LF, a "--" comment opens after any control character): the box takes one line without them.
+    for (const QChar c : condition)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("The extra filter takes one line without control characters (line breaks, "
+                                  "tabs and the like). Remove them and search again.");
     for (bool escapes : {true, false})
         for (bool code : {true, false})
             if (has_statement_break(condition, escapes, code))

@@ -22,7 +22,7 @@ struct Statement {
 };
 
 // Why the user's extra condition cannot be sent, or empty when it can: it must stay one condition of one
-// statement, so a ";" outside quoted text is refused (read with and without backslash escapes, and with
+// statement, so a control character anywhere and a ";" outside quoted text are refused (read with and without backslash escapes, and with
 // executable comments read as comments and as code).
 QString condition_refusal(const QString& condition);
 

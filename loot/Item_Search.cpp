@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -99,7 +100,9 @@ void Item_Search::search_Click()
     if (!shared_db::reopen())
         return;
     search->setText(QStringLiteral("WORKING..."));
+    search->repaint();
     bool matched = false;
+    std::optional<data::DbError> failure;
     {
         ui::HourglassGuard hourglass;
         try {
@@ -114,13 +117,14 @@ void Item_Search::search_Click()
             if (Module1::db_rs->is_open())
                 Module1::db_rs->Close();
             itemgrid->Clear();
-            search->setText(QStringLiteral("Search"));
-            shared_db::show_failure(QStringLiteral("The item search"), e);
-            return;
+            failure = e;
         }
     }
+    // The pointer is back before any message.
     search->setText(QStringLiteral("Search"));
-    if (!matched)
+    if (failure)
+        shared_db::show_failure(QStringLiteral("The item search"), *failure);
+    else if (!matched)
         ui::msg_box(QStringLiteral("Nothing Matched Query!"));
 }
 

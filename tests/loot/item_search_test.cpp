@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -136,6 +139,90 @@ TEST_F(ItemSearch, NothingToSearchNoMatchAndRefusals)
     EXPECT_EQ(shown(), QStringList{"Nothing Matched Query!"});
     EXPECT_EQ(f->itemgrid->RowCount(), 0);
     EXPECT_EQ(Module1::record_count, 0);
+}
+
+// The box takes one line: a control character is refused before anything is sent, since the server and a
+// reader of the text end a comment at different characters.
+TEST_F(ItemSearch, ControlCharactersInTheExtraFilterAreRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* name;
+        QString adv;
+    } refused[] = {
+        {"CR ends a comment for a reader only", "and 1=1 #\r'\n; DELETE FROM items WHERE id=1001; #'"},
+        {"LF", "and hp>200\nand 1=1"},
+        {"TAB opens a -- comment", "and 1=1 --\t'; DELETE FROM items; #'"},
+        {"vertical tab", QString("and hp>200") + QChar(0x0b)},
+        {"form feed", QString("and") + QChar(0x0c) + "hp>200"},
+        {"NUL", QString("and hp>200") + QChar(0x00)},
+        {"unit separator", QString("and hp>200") + QChar(0x1f)},
+        {"DEL", QString("and hp>200") + QChar(0x7f)},
+        {"next line (C1)", QString("and hp>200") + QChar(0x85)},
+    };
+    find("Dagger", "");
+    f->Command3_Click();
+    for (const auto& c : refused) {
+        shown().clear();
+        f->adv->setText(c.adv);
+        const long long before = data::statements_sent();
+        find("Dagger", "");
+        EXPECT_EQ(data::statements_sent(), before) << c.name;
+        ASSERT_EQ(shown().size(), 1) << c.name;
+        EXPECT_EQ(shown()[0], "The extra filter takes one line without control characters (line breaks, tabs and "
+                              "the like). Remove them and search again.")
+            << c.name;
+        EXPECT_EQ(f->itemgrid->RowCount(), 3) << c.name;
+        EXPECT_EQ(f->search->text(), "Search");
+    }
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM items"), "5");
+
+    // A no-break space is no control character: the condition is sent (and here matches nothing).
+    shown().clear();
+    f->adv->setText(QString("and name = 'Rusty") + QChar(0xa0) + "Dagger'");
+    find("Dagger", "");
+    EXPECT_EQ(shown(), QStringList{"Nothing Matched Query!"});
+}
+
+// "WORKING..." is on the screen while the query runs; a message comes with the normal pointer; a search sends
+// one statement.
+TEST_F(ItemSearch, TheCaptionIsDrawnBeforeTheQueryAndThePointerIsBackBeforeAMessage)
+{
+    f->show();
+    QCoreApplication::processEvents();
+    struct PaintedTexts : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                texts << static_cast<QPushButton*>(o)->text();
+            return false;
+        }
+    } painted;
+    f->search->installEventFilter(&painted);
+    long long before = data::statements_sent();
+    find("Dagger", "");
+    EXPECT_EQ(data::statements_sent() - before, 1);
+    EXPECT_TRUE(painted.texts.contains("WORKING...")) << painted.texts.join('|').toStdString();
+    f->search->removeEventFilter(&painted);
+
+    // A real message box: what the pointer is while it is up.
+    ui::script::end();
+    const auto pointer_under_box = [&] {
+        std::optional<bool> hourglass;
+        QTimer::singleShot(0, [&] {
+            hourglass = QApplication::overrideCursor() != nullptr;
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        f->search_Click();
+        return hourglass;
+    };
+    f->item_name->setText("no such item");
+    EXPECT_EQ(pointer_under_box(), std::optional<bool>(false));  // nothing matched
+    f->Command3_Click();
+    f->adv->setText("and nosuchcolumn > 1");
+    EXPECT_EQ(pointer_under_box(), std::optional<bool>(false));  // the server refused the condition
+    ui::script::begin();
 }
 
 TEST_F(ItemSearch, ChoosingARowFillsTheBoxesAndFollowsOnTheSheet)

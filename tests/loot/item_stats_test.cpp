@@ -1,3 +1,4 @@
+#include "Connection.h"
 #include "Forms.h"
 #include "Item_Stats.h"
 #include "ModuleFixture.h"
@@ -68,7 +69,10 @@ TEST_F(ItemStats, ContainerLayout)
     add_item(4001, "Large Bag", {{"itemclass", 1}, {"itemtype", 20}, {"weight", 30}, {"bagwr", 50},
                                  {"bagslots", 8}, {"bagsize", 0}, {"classes", 3}, {"races", 65535},
                                  {"price", 1500}, {"deity", 0}, {"magic", 1}, {"nodrop", 0}, {"loregroup", -1}});
+    sheet();
+    const long long before = data::statements_sent();
     EXPECT_EQ(show(4001), 0);
+    EXPECT_EQ(data::statements_sent() - before, 2);  // its kind, then its row
     EXPECT_EQ(title(), "Large Bag    --  4001");
     EXPECT_EQ(text(), "MAGIC ITEM:YES     NO TRADE \r\n"
                       "Lore:YES\r\n"

@@ -79,11 +79,16 @@ TEST_F(ItemFinder, ExtraConditionCountsOnlyWhileShown)
     EXPECT_EQ(find("RUSTY"), (QStringList{"1000", "1001"}));
     f->Command5->click();
     EXPECT_EQ(find("RUSTY"), QStringList{"1001"});
-    f->adv->setText("and id > 1000; DELETE FROM items");
-    const long long before = data::statements_sent();
-    EXPECT_EQ(find("RUSTY"), QStringList{});
-    EXPECT_EQ(shown(), QStringList{"Please check the input"});
-    EXPECT_EQ(data::statements_sent(), before);
+    // A statement break, or a control character that ends a comment for a reader but not for the server.
+    for (const QString& extra : {QString("and id > 1000; DELETE FROM items"),
+                                 QString("and id > 1000 #\r'\n; DELETE FROM items WHERE id=1001; #'")}) {
+        f->adv->setText(extra);
+        const long long before = data::statements_sent();
+        EXPECT_EQ(find("RUSTY"), QStringList{});
+        EXPECT_EQ(shown(), QStringList{"Please check the input"});
+        EXPECT_EQ(data::statements_sent(), before);
+    }
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM items WHERE id = 1001"), "1");
     f->Command5->click();
     EXPECT_EQ(find("RUSTY"), (QStringList{"1000", "1001"}));
 }
