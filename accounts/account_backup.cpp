@@ -131,11 +131,31 @@ QStringList account_backup::selected_tables() const
     return tables;
 }
 
-// True when every table is in the database; otherwise names the missing ones (or the failure) and says that
-// nothing was done.
+namespace {
+
+// Why each of `tables` cannot be read, by a statement on it: "not in the database" where the server says so,
+// else missing or not readable by this account (a server may answer "denied" for a table it does not have).
+QStringList unreadable_reasons(const QStringList& tables, QStringList& not_in_database)
+{
+    QStringList unreadable;
+    for (const QString& t : tables) {
+        try {
+            db_conn->Execute(QStringLiteral("SELECT 1 FROM ") + sql_name(t) + QStringLiteral(" LIMIT 0"));
+        } catch (const data::DbError& e) {
+            (e.sqlstate() == QLatin1String("42S02") ? not_in_database : unreadable) << t;
+        }
+    }
+    return unreadable;
+}
+
+}  // namespace
+
+// True when every table is in the database and visible to this account; otherwise names the others (or the
+// failure) and says that nothing was done.
 bool account_backup::tables_exist(const QStringList& tables, const QString& action)
 {
     QStringList missing = tables;
+    QStringList not_in_database, unreadable;
     try {
         QStringList marks;
         QVariantList params;
@@ -151,19 +171,69 @@ bool account_backup::tables_exist(const QStringList& tables, const QString& acti
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             missing.removeAll(rs.text(0));
         rs.Close();
+        if (missing.isEmpty())
+            return true;
+        unreadable = unreadable_reasons(missing, not_in_database);
+        if (unreadable.isEmpty() && not_in_database.isEmpty())
+            return true;
     } catch (const data::DbError& e) {
         shared_db::show_failure(action, e);
         return false;
     }
-    if (missing.isEmpty())
-        return true;
-    ui::msg_box(QStringLiteral("These tables are not in the database: %1.\r\nUnselect them and try again. Nothing was "
-                               "done.")
-                    .arg(missing.join(QStringLiteral(", "))));
+    QString text;
+    if (!not_in_database.isEmpty())
+        text += QStringLiteral("These tables are not in the database: %1.\r\n").arg(not_in_database.join(QStringLiteral(", ")));
+    if (!unreadable.isEmpty())
+        text += QStringLiteral("These tables are missing or not readable by this account: %1.\r\n")
+                    .arg(unreadable.join(QStringLiteral(", ")));
+    ui::msg_box(text + QStringLiteral("Unselect them and try again. Nothing was done."));
     return false;
 }
 
-// "BACKUP": each selected table into its file. A file is replaced only once its new content is written.
+namespace {
+
+void remove_files(const QStringList& files)
+{
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
+QString names_or_none(const QStringList& names)
+{
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+// Has the server write every table into a new file beside its old one; "" when all are there, else why not
+// (the new files written so far removed).
+QString export_all(const QStringList& tables, const QString& folder, QStringList& fresh)
+{
+    for (const QString& t : tables) {
+        const QString file = folder + t + QStringLiteral(".txt.new-") +
+                             QString::number(QRandomGenerator::global()->generate64(), 36);
+        fresh << file;
+        QString failure;
+        try {
+            db_conn->Execute(QStringLiteral("SELECT * FROM ") + sql_name(t) + QStringLiteral(" INTO OUTFILE ") +
+                             sql_literal(file) + kFormat);
+            if (!Module1::file_exists(file))
+                failure = QStringLiteral("The database server wrote the backup of table %1 to %2, but the file is "
+                                         "not there for this program: the database server does not see the backup "
+                                         "folder under that path (it runs on another machine or has its own /tmp).")
+                              .arg(t, file);
+        } catch (const data::DbError& e) {
+            failure = QStringLiteral("The backup of table %1 failed:\r\n%2").arg(t, e.message());
+        }
+        if (!failure.isEmpty()) {
+            remove_files(fresh);
+            return failure + QStringLiteral("\r\nNo backup file was replaced: every old file was left as it was.");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// "BACKUP": every selected table into a new file first; the old files are replaced only when all were written.
 void account_backup::ButtonEx1_Click()
 {
     const QStringList tables = selected_tables();
@@ -171,6 +241,7 @@ void account_backup::ButtonEx1_Click()
         out->setText(QStringLiteral("Tables Backed up ok!"));
         return;
     }
+    out->setText(kIdle);
     const QString folder = backup_folder();
     if (!QDir(folder).exists()) {
         if (!QDir().mkpath(folder)) {
@@ -179,7 +250,6 @@ void account_backup::ButtonEx1_Click()
         }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    out->setText(kIdle);
     if (!shared_db::reopen())
         return;
     if (!tables_exist(tables, QStringLiteral("BACKUP"))) {
@@ -187,45 +257,33 @@ void account_backup::ButtonEx1_Click()
         return;
     }
     ui::HourglassGuard hourglass;
-    for (const QString& t : tables) {
-        const QString file = folder + t + QStringLiteral(".txt");
-        const QString fresh =
-            file + QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate64(), 36);
-        try {
-            db_conn->Execute(QStringLiteral("SELECT * FROM ") + sql_name(t) + QStringLiteral(" INTO OUTFILE ") +
-                             sql_literal(fresh) + kFormat);
-        } catch (const data::DbError& e) {
-            QFile::remove(fresh);
-            close_connection();
-            ui::msg_box(QStringLiteral("The backup of table %1 failed; its backup file was left as it was.\r\n%2")
-                            .arg(t, e.message()));
-            return;
-        }
-        if (!Module1::file_exists(fresh)) {
-            close_connection();
-            ui::msg_box(QStringLiteral("The database server wrote the backup of table %1 to %2, but the file is not "
-                                       "there for this program: the database server does not see the backup "
-                                       "folder under that path (it runs on another machine or has its own /tmp). "
-                                       "Nothing was replaced.")
-                            .arg(t, fresh));
-            return;
-        }
+    QStringList fresh;
+    const QString failure = export_all(tables, folder, fresh);
+    close_connection();
+    if (!failure.isEmpty()) {
+        ui::msg_box(failure);
+        return;
+    }
+    QStringList replaced;
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString file = folder + tables[i] + QStringLiteral(".txt");
         std::error_code ec;
-        std::filesystem::rename(fresh.toStdString(), file.toStdString(), ec);
+        std::filesystem::rename(fresh[i].toStdString(), file.toStdString(), ec);
         if (ec) {
-            QFile::remove(fresh);
-            close_connection();
-            ui::msg_box(QStringLiteral("The backup of table %1 was written, but %2 could not be replaced: %3")
-                            .arg(t, file, QString::fromStdString(ec.message())));
+            remove_files(fresh.mid(i));
+            ui::msg_box(QStringLiteral("Every table was written, but %1 could not be replaced: %2\r\nFiles already "
+                                       "replaced by this backup: %3. The others were left as they were.")
+                            .arg(file, QString::fromStdString(ec.message()), names_or_none(replaced)));
             return;
         }
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        replaced << tables[i] + QStringLiteral(".txt");
     }
-    close_connection();
     out->setText(QStringLiteral("Tables Backed up ok!"));
 }
 
-// "RESTORE": loads the file of each selected table that has one, replacing rows by key.
+// "RESTORE": loads the file of each selected table that has one, replacing rows by key. The export wrote the
+// columns' bytes unchanged; read as binary they come back unchanged, whatever the table's character set.
 void account_backup::ButtonEx2_Click()
 {
     const QStringList selected = selected_tables();
@@ -254,7 +312,8 @@ void account_backup::ButtonEx2_Click()
     for (const QString& t : tables) {
         try {
             db_conn->Execute(QStringLiteral("LOAD DATA INFILE ") + sql_literal(folder + t + QStringLiteral(".txt")) +
-                             QStringLiteral(" REPLACE INTO TABLE ") + sql_name(t) + kFormat + u';');
+                             QStringLiteral(" REPLACE INTO TABLE ") + sql_name(t) +
+                             QStringLiteral(" CHARACTER SET binary") + kFormat + u';');
         } catch (const data::DbError& e) {
             close_connection();
             out->setText(kIdle);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QPixmap>
 
 namespace {
@@ -201,6 +202,115 @@ TEST_F(AccountBackup, RefusedExportKeepsTheOldFile)
     EXPECT_EQ(b->out->text(), ">Status Idle");
     EXPECT_EQ(file("account"), "old backup\n");
     EXPECT_EQ(files(), QStringList{"account.txt"});
+}
+
+// Game databases mix character sets: the files hold the columns' bytes, and a restore gives them back
+// unchanged whatever the database's default character set.
+TEST_F(AccountBackup, NonAsciiTextRoundTripsByteForByteAcrossCharacterSets)
+{
+    const QString db_charset = testdb::scalar("SELECT @@character_set_database");
+    undo_after(QString("ALTER DATABASE `%1` CHARACTER SET %2").arg(testdb::name(), db_charset));
+    testdb::exec("CREATE TABLE guilds_as_made LIKE guilds");
+    undo_after("RENAME TABLE guilds_as_made TO guilds");
+    undo_after("DROP TABLE guilds");
+    const struct {
+        const char* database;
+        const char* table;
+        QString text;
+    } cases[] = {
+        {"latin1", "utf8mb4", QString::fromUtf8("Zoë € Ærø")},
+        {"utf8mb4", "latin1", QString::fromUtf8("Zoë € Ærø ñ")},
+    };
+    select_only({8});
+    for (const auto& c : cases) {
+        testdb::exec(QString("ALTER DATABASE `%1` CHARACTER SET %2").arg(testdb::name(), c.database));
+        testdb::exec(QString("ALTER TABLE guilds CONVERT TO CHARACTER SET %1").arg(c.table));
+        testdb::exec("UPDATE guilds SET name = ?, motd = ?", {c.text, c.text + "\r\nline, \"two\""});
+        const auto bytes = [] { return testdb::rows("SELECT id, HEX(name), HEX(motd) FROM guilds ORDER BY id"); };
+        const auto before = bytes();
+        shown().clear();
+        backup();
+        testdb::exec("UPDATE guilds SET name = 'x', motd = 'y'");
+        restore();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+        EXPECT_EQ(b->out->text(), "Tables Restored ok!");
+        EXPECT_EQ(bytes(), before) << c.database << " database, " << c.table << " table";
+        EXPECT_EQ(testdb::scalar("SELECT name FROM guilds"), c.text);
+    }
+}
+
+// A backup is one set of files from one time: when a table fails, no old file is replaced and no new file stays.
+TEST_F(AccountBackup, AnExportRefusedAtTheNinthTableKeepsEveryOldFile)
+{
+    backup();
+    ASSERT_EQ(files().size(), 14);
+    QHash<QString, QByteArray> old;
+    for (const QString& t : account_backup::account_tables()) {
+        write_file(t, ("old " + t + "\n").toUtf8());
+        old.insert(t, file(t));
+    }
+    // guilds, the ninth, becomes a view whose table is gone: the server refuses to read it.
+    testdb::exec("RENAME TABLE guilds TO guilds_away");
+    undo_after("RENAME TABLE guilds_away TO guilds");
+    testdb::exec("CREATE TABLE qv_gone (a int)");
+    testdb::exec("CREATE VIEW guilds AS SELECT a FROM qv_gone");
+    undo_after("DROP VIEW guilds");
+    testdb::exec("DROP TABLE qv_gone");
+    b->out->setText("before");
+    shown().clear();
+    backup();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The backup of table guilds failed:")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("No backup file was replaced: every old file was left as it was."));
+    EXPECT_EQ(b->out->text(), ">Status Idle");
+    EXPECT_EQ(files().size(), 14) << files().join(",").toStdString();
+    for (const QString& t : account_backup::account_tables())
+        EXPECT_EQ(file(t), old.value(t)) << t.toStdString();
+}
+
+// A table this account may not read at all is not simply "not in the database".
+TEST_F(AccountBackup, MissingAndUnreadableTablesAreToldApart)
+{
+    const QString user = "qv_partial_" + testdb::name().right(12);
+    testdb::exec(QString("CREATE USER '%1'@'%' IDENTIFIED BY 'partial-pass'").arg(user));
+    undo_after(QString("DROP USER '%1'@'%'").arg(user));
+    testdb::exec(QString("GRANT FILE ON *.* TO '%1'@'%'").arg(user));
+    for (const QString& t : account_backup::account_tables())
+        if (t != "character_")
+            testdb::exec(QString("GRANT SELECT, INSERT, DELETE ON `%1`.`%2` TO '%3'@'%'").arg(testdb::name(), t, user));
+    testdb::exec("RENAME TABLE player_corpses TO player_corpses_away");
+    undo_after("RENAME TABLE player_corpses_away TO player_corpses");
+    dir.write("db.ini", QString("host=%1\r\nuser=%2\r\npassword=partial-pass\r\ndatabase=%3\r\neverquest_folder=%4\r\n")
+                            .arg(testdb::host(), user, testdb::name(), dir.path())
+                            .toUtf8());
+    Module1::read_db_ini();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            for (const QString& t : account_backup::account_tables())
+                write_file(t, "");
+        shown().clear();
+        round == 0 ? backup() : restore();
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown()[0].contains("missing or not readable by this account: character_."))
+            << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains("not in the database: player_corpses.")) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].endsWith("Unselect them and try again. Nothing was done."));
+        EXPECT_EQ(b->out->text(), ">Status Idle");
+    }
+}
+
+TEST_F(AccountBackup, AFolderThatCannotBeMadeLeavesTheStatusIdle)
+{
+    QFile blocker(program + "/resources");  // a file where the folder would be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    b->out->setText("Tables Backed up ok!");
+    const long long before = data::statements_sent();
+    backup();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("could not be made")) << shown()[0].toStdString();
+    EXPECT_EQ(b->out->text(), ">Status Idle");
+    EXPECT_EQ(data::statements_sent(), before);
 }
 
 TEST_F(AccountBackup, RestoreSkipsTablesWithoutAFile)
