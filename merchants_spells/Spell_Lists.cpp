@@ -121,15 +121,18 @@ void Spell_Lists::connect_events()
     connect(NPCspell, &qv::IGrid::CellMouseEvent, this, &Spell_Lists::NPCspell_CellMouseEvent);
     connect(NPCspell, &qv::IGrid::CellEditCommitted, this, &Spell_Lists::NPCspell_CellEditCommitted);
     // The ids, the list of an entry and the spell's name are never typed in, keyboard included.
-    connect(master_list, &qv::IGrid::CellEditCommitting, this, [](int, int col, qv::GridEdit& e) {
+    // A commit of the text the cell showed keeps the stored value (a NULL stays NULL).
+    connect(master_list, &qv::IGrid::CellEditCommitting, this, [this](int row, int col, qv::GridEdit& e) {
         if (col == 1)
             e.cancel = true;
+        else if (e.text != master_list->CellText(row, col))
+            spell_cells::unmark(*master_list, row, col);
     });
-    connect(master_list, &qv::IGrid::CellEditCommitted, this,
-            [this](int row, int col) { spell_cells::unmark(*master_list, row, col); });
-    connect(NPCspell, &qv::IGrid::CellEditCommitting, this, [](int, int col, qv::GridEdit& e) {
+    connect(NPCspell, &qv::IGrid::CellEditCommitting, this, [this](int row, int col, qv::GridEdit& e) {
         if (col == 1 || col == 2 || col == 4)
             e.cancel = true;
+        else if (e.text != NPCspell->CellText(row, col))
+            spell_cells::unmark(*NPCspell, row, col);
     });
     connect(spell_find, &QAction::triggered, this, &Spell_Lists::spell_find_Click);
     connect(VST, &QAction::triggered, this, &Spell_Lists::VST_Click);
@@ -210,11 +213,7 @@ void Spell_Lists::master_list_CellMouseEvent(int, int, int col) { master_list->s
 
 void Spell_Lists::NPCspell_CellMouseEvent(int, int, int col) { NPCspell->setEditable(col == 3 || col > 4); }
 
-void Spell_Lists::NPCspell_CellEditCommitted(int row, int col)
-{
-    spell_cells::unmark(*NPCspell, row, col);
-    look_up_spell_name(row);
-}
+void Spell_Lists::NPCspell_CellEditCommitted(int row, int) { look_up_spell_name(row); }
 
 // Column 4 gets the name of the spell in column 3, or "ERROR!" when there is none or on any failure.
 void Spell_Lists::look_up_spell_name(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 
 #include <QLabel>
@@ -60,8 +61,14 @@ private:
     void connect_events();
     void look_up_spell_name(int row);
     QVariant list_id_for_new_rows() const;
+    // Rows whose spell id an earlier row holds (rows in `skipped` count as absent).
+    QVector<int> repeated_spell_rows(const QVector<int>& skipped) const;
+    QVector<int> rows_the_save_drops() const;
+    QString read_save(int cur, const QVector<int>& dropped, QList<QVariantList>& entries, QVariantList& list);
     void show_status(const QString& text);
 
     std::optional<qint64> shown_list_;
     QList<QVariantList> row_clipboard_;
+    // The server's types of the columns the save writes, read once while the window is open.
+    column_types::ColumnTypes column_types_{{QStringLiteral("npc_spells"), QStringLiteral("npc_spells_entries")}};
 };

@@ -3,6 +3,7 @@
 
 #include "Module1.h"
 #include "SharedDb.h"
+#include "Recordset.h"
 #include "loot_db.h"
 
 namespace {
@@ -14,6 +15,20 @@ bool run_together(const QString& action, const QList<std::pair<QString, QVariant
         for (const auto& [sql, params] : statements)
             Module1::db_conn->Execute(sql, params);
     });
+}
+
+// The first 12 column names of npc_spells_entries, quoted and joined; the names of columns 11 and 12 are the
+// table's own.
+QString first_entry_columns()
+{
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM npc_spells_entries LIMIT 0"), Module1::db_conn, data::CursorType::Static,
+            data::LockType::ReadOnly);
+    QStringList names;
+    for (int i = 0; i < 12 && i < rs.FieldCount(); ++i)
+        names << QStringLiteral("`%1`").arg(rs.FieldName(i));
+    rs.Close();
+    return names.join(u',');
 }
 
 }  // namespace
@@ -32,9 +47,14 @@ void Spell_Lists::newlist_Click()
     while (list.size() < 21)
         list << 0;
     const QVariantList entry{entry_id, list_id, 200, 2, 1, 13, -1, -1, 0, 0, 0, 0};
-    if (!run_together(QStringLiteral("Creating a spell list"),
-                      {{QStringLiteral("INSERT INTO npc_spells VALUES (%1)").arg(loot::placeholders(21)), list},
-                       {QStringLiteral("INSERT INTO npc_spells_entries VALUES (%1)").arg(loot::placeholders(12)), entry}}))
+    // The entry's columns by name (11 and 12 as the table has them): a wider table fills the others itself.
+    if (!shared_db::in_transaction(QStringLiteral("Creating a spell list"), [&] {
+            data::Connection& c = *Module1::db_conn;
+            c.Execute(QStringLiteral("INSERT INTO npc_spells VALUES (%1)").arg(loot::placeholders(21)), list);
+            c.Execute(QStringLiteral("INSERT INTO npc_spells_entries (%1) VALUES (%2)")
+                          .arg(first_entry_columns(), loot::placeholders(12)),
+                      entry);
+        }))
         return;
     Module1::db_conn->Close();
     master_list->AddRow(1);

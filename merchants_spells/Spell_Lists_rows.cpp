@@ -84,12 +84,13 @@ void Spell_Lists::paste_Click()
     NPCspell->RemoveRows(nameless);
 }
 
-// Removes every row whose spell id (compared as a number where it reads as one) an earlier row holds.
-void Spell_Lists::remove_dups()
+QVector<int> Spell_Lists::repeated_spell_rows(const QVector<int>& skipped) const
 {
     QSet<QString> seen;
     QVector<int> repeats;
     for (int row = 1; row <= NPCspell->RowCount(); ++row) {
+        if (skipped.contains(row))
+            continue;
         qint64 id = 0;
         const QString key = spell_cells::whole_number(*NPCspell, row, 3, id) ? QString::number(id)
                                                                              : NPCspell->CellText(row, 3).trimmed();
@@ -98,5 +99,8 @@ void Spell_Lists::remove_dups()
         else
             seen.insert(key);
     }
-    NPCspell->RemoveRows(repeats);
+    return repeats;
 }
+
+// Removes every row whose spell id (compared as a number where it reads as one) an earlier row holds.
+void Spell_Lists::remove_dups() { NPCspell->RemoveRows(repeated_spell_rows({})); }

@@ -7,62 +7,79 @@ namespace spell_save {
 
 namespace {
 
-const QString kNothingSaved = QStringLiteral(" Nothing was saved.");
+// What an empty cell of a number column writes.
+enum class Empty { Refused, Type256, Null };
 
-// A column written as a whole number within its database range.
-struct WholeColumn {
+struct Field {
     int col;
-    qint64 lo;
-    qint64 hi;
-    enum Empty { Refused, Type256, Null } empty = Refused;
+    const char* name;
+    Empty empty = Empty::Refused;
 };
 
-constexpr qint64 kInt32Min = -2147483648LL, kInt32Max = 2147483647LL;
+const Field kEntryFields[] = {{3, "spellid"},      {5, "type", Empty::Type256}, {6, "minlevel"},
+                              {7, "maxlevel"},     {8, "manacost"},             {9, "recast_delay"},
+                              {10, "priority"},    {11, "resist_adjust", Empty::Null}};
+const Field kListFields[] = {{2, "name"}, {3, "parent_list"}, {4, "attack_proc"}, {5, "proc_chance"}};
 
-const WholeColumn kEntryColumns[] = {
-    {3, 0, 65535},
-    {5, 0, 4294967295LL, WholeColumn::Type256},
-    {6, 0, 255},
-    {7, 0, 255},
-    {8, -32768, 32767},
-    {9, kInt32Min, kInt32Max},
-    {10, -32768, 32767},
-    {11, kInt32Min, kInt32Max, WholeColumn::Null},
-};
-const WholeColumn kListColumns[] = {{3, 0, 4294967295LL}, {4, -32768, 32767}, {5, -128, 127}};
-
-QString read_whole(const qv::IGrid& grid, const QString& where, int row, const WholeColumn& c, QVariant& value)
+template <size_t N>
+QList<grid_check::Column> typed(const Field (&fields)[N], column_types::ColumnTypes& types, const QString& table)
 {
-    if (spell_cells::read_as_null(grid, row, c.col)) {
-        value = QVariant();
+    QList<grid_check::Column> cols;
+    QStringList names;
+    for (const Field& f : fields) {
+        cols << grid_check::Column{f.col, grid_check::Kind::Integer};
+        names << QString::fromLatin1(f.name);
+    }
+    return grid_check::with_server_types(cols, types, table, names);
+}
+
+QString refused(const QString& where, const std::optional<column_types::Type>& type, const QVariant& value)
+{
+    if (!type || column_types::misfit(*type, value).isEmpty())
+        return {};
+    return column_types::refusal(where, *type, value) + grid_check::nothing_saved();
+}
+
+QString read_whole(const qv::IGrid& grid, const QString& where, int row, const Field& f,
+                   const grid_check::Column& c, QVariant& value)
+{
+    const QString at = QStringLiteral("Row %1 of the %2").arg(row).arg(where);
+    if (spell_cells::read_as_null(grid, row, f.col)) {
+        value = QVariant();  // written back as it was read
         return {};
     }
-    if (grid.CellIsEmpty(row, c.col) && c.empty != WholeColumn::Refused) {
-        value = c.empty == WholeColumn::Type256 ? QVariant(qint64(256)) : QVariant();
-        return {};
+    if (grid.CellIsEmpty(row, f.col) && f.empty != Empty::Refused) {
+        value = f.empty == Empty::Type256 ? QVariant(qint64(256)) : QVariant();
+        return refused(at, c.type, value);
     }
     qint64 v = 0;
-    if (!spell_cells::whole_number(grid, row, c.col, v) || v < c.lo || v > c.hi)
-        return QStringLiteral("Row %1 of the %2: \"%3\" must be a whole number from %4 to %5, not \"%6\".")
-                   .arg(row)
-                   .arg(where, grid.ColHeaderText(c.col))
-                   .arg(c.lo)
-                   .arg(c.hi)
-                   .arg(grid.CellText(row, c.col)) +
-               kNothingSaved;
+    if (!spell_cells::whole_number(grid, row, f.col, v))
+        return QStringLiteral("%1: \"%2\" must be a whole number, not \"%3\".")
+                   .arg(at, grid.ColHeaderText(f.col), grid.CellText(row, f.col)) +
+               grid_check::nothing_saved();
     value = v;
-    return {};
+    return refused(at, c.type, value);
 }
 
 }  // namespace
 
-QString read_entries(const qv::IGrid& NPCspell, QList<QVariantList>& entries)
+Columns server_columns(column_types::ColumnTypes& types)
+{
+    return {typed(kEntryFields, types, QStringLiteral("npc_spells_entries")),
+            typed(kListFields, types, QStringLiteral("npc_spells"))};
+}
+
+QString read_entries(const qv::IGrid& NPCspell, const Columns& columns, const QSet<int>& skipped,
+                     QList<QVariantList>& entries)
 {
     for (int row = 1; row <= NPCspell.RowCount(); ++row) {
+        if (skipped.contains(row))
+            continue;
         QVariantList values;
-        for (const WholeColumn& c : kEntryColumns) {
+        for (int i = 0; i < columns.entries.size(); ++i) {
             QVariant v;
-            const QString problem = read_whole(NPCspell, QStringLiteral("spell list entries"), row, c, v);
+            const QString problem = read_whole(NPCspell, QStringLiteral("spell list entries"), row, kEntryFields[i],
+                                               columns.entries[i], v);
             if (!problem.isEmpty())
                 return problem;
             values << v;
@@ -73,21 +90,21 @@ QString read_entries(const qv::IGrid& NPCspell, QList<QVariantList>& entries)
     return {};
 }
 
-QString read_list(const qv::IGrid& master_list, int row, QVariantList& list)
+QString read_list(const qv::IGrid& master_list, int row, const Columns& columns, QVariantList& list)
 {
     list.clear();
-    if (spell_cells::read_as_null(master_list, row, 2))
-        list << QVariant();
-    else if (master_list.CellText(row, 2).toUtf8().size() > 255)
-        return QStringLiteral("Row %1 of the spell lists: \"name\" may hold at most 255 bytes.").arg(row) +
-               kNothingSaved;
-    else
-        list << master_list.CellText(row, 2);
-    for (const WholeColumn& c : kListColumns) {
+    const QVariant name = spell_cells::read_as_null(master_list, row, 2) ? QVariant()
+                                                                           : QVariant(master_list.CellText(row, 2));
+    const QString problem = refused(QStringLiteral("Row %1 of the spell lists").arg(row), columns.list[0].type, name);
+    if (!problem.isEmpty())
+        return problem;
+    list << name;
+    for (int i = 1; i < columns.list.size(); ++i) {
         QVariant v;
-        const QString problem = read_whole(master_list, QStringLiteral("spell lists"), row, c, v);
-        if (!problem.isEmpty())
-            return problem;
+        const QString p =
+            read_whole(master_list, QStringLiteral("spell lists"), row, kListFields[i], columns.list[i], v);
+        if (!p.isEmpty())
+            return p;
         list << v;
     }
     return {};

@@ -1,10 +1,43 @@
 #include "spell_fixture.h"
 
 #include "Connection.h"
+#include "Lenient.h"
 
 class SpellListsSave : public SpellFixture {
 protected:
+    void TearDown() override
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& sql : undo_)
+            try {
+                exec(sql);
+            } catch (const data::DbError& e) {
+                ADD_FAILURE() << sql.toStdString() << ": " << e.message().toStdString();
+            }
+        SpellFixture::TearDown();
+    }
     void save(Spell_Lists* e) { emit e->savx->Click(); }
+    void undo_after(const QString& sql) { undo_.prepend(sql); }
+    // The four columns current game databases add after min_hp and max_hp.
+    void widen_entries()
+    {
+        exec("ALTER TABLE npc_spells_entries ADD min_expansion tinyint(4) NOT NULL DEFAULT -1, "
+             "ADD max_expansion tinyint(4) NOT NULL DEFAULT -1, ADD content_flags varchar(100) DEFAULT NULL, "
+             "ADD content_flags_disabled varchar(100) DEFAULT NULL");
+        undo_after("ALTER TABLE npc_spells_entries DROP min_expansion, DROP max_expansion, DROP content_flags, "
+                   "DROP content_flags_disabled");
+    }
+    static QList<QStringList> wide_entries_of(int list)
+    {
+        return rows("SELECT spellid, minlevel, min_hp, max_hp, min_expansion, max_expansion, "
+                    "CONCAT('[', content_flags, ']'), content_flags_disabled FROM npc_spells_entries "
+                    "WHERE npc_spells_id = ? ORDER BY spellid",
+                    {list});
+    }
+
+private:
+    QStringList undo_;
 };
 
 TEST_F(SpellListsSave, WritesTheRowsWithSmallestFreeIdsAndTheListColumns)
@@ -152,6 +185,173 @@ TEST_F(SpellListsSave, TheSaveWritesOnlyTheListItsEntriesCameFrom)
     EXPECT_EQ(checksums(), before);
 }
 
+// Every column the grid does not show keeps its stored value on the entries that stay, whatever their number.
+TEST_F(SpellListsSave, ColumnsAfterTheTwelfthAreKept)
+{
+    add_lists();
+    widen_entries();
+    exec("UPDATE npc_spells_entries SET min_expansion = 3, max_expansion = 9, content_flags = 'flag ', "
+         "content_flags_disabled = ''");
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(1);
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(checksums(), before);
+
+    e->NPCspell->user_edit(1, 6, "4");
+    e->NPCspell->setCurCell(0, 0);
+    e->Command1_Click();
+    e->NPCspell->setCellValue(3, 3, 201);
+    save(e);
+    EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_EQ(wide_entries_of(1), (QList<QStringList>{{"200", "4", "10", "90", "3", "9", "[flag ]", ""},
+                                                       {"201", "1", "0", "0", "-1", "-1", "<NULL>", "<NULL>"},
+                                                       {"202", "5", "0", "0", "3", "9", "[flag ]", ""},
+                                                       {"9999", "1", "7", "8", "3", "9", "[flag ]", ""}}));
+
+    // A new list's first entry names its 12 columns: the others take their defaults.
+    e->newlist_Click();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(wide_entries_of(3), (QList<QStringList>{{"200", "1", "0", "0", "-1", "-1", "<NULL>", "<NULL>"}}));
+}
+
+// Opening a cell and pressing Enter without a change keeps what is stored: NULL stays NULL.
+TEST_F(SpellListsSave, AnUnchangedEnterKeepsNull)
+{
+    add_lists();
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(1);
+    ASSERT_EQ(e->NPCspell->CellText(1, 11), "0");  // resist_adjust NULL
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 11, "0"));
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(checksums(), before);
+
+    e = editor_on_list(2);  // its name is NULL
+    e->Command1_Click();
+    ASSERT_TRUE(e->master_list->user_edit(2, 2, ""));
+    save(e);
+    EXPECT_EQ(scalar("SELECT name IS NULL FROM npc_spells WHERE id = 2"), "1");
+
+    // A changed text replaces the stored value.
+    e = editor_on_list(1);
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 11, "-5"));
+    save(e);
+    EXPECT_EQ(scalar("SELECT resist_adjust FROM npc_spells_entries WHERE npc_spells_id = 1 AND spellid = 200"), "-5");
+}
+
+// A save the cell check refuses leaves the grid as it was, rows it would leave out included.
+TEST_F(SpellListsSave, ARefusedSaveLeavesTheGridAsItWas)
+{
+    add_lists();
+    Spell_Lists* e = editor_on_list(1);
+    for (const QVariant& spell : {QVariant(202), QVariant()}) {  // a repeat and a row without a spell
+        e->NPCspell->setCurCell(0, 0);
+        e->Command1_Click();
+        e->NPCspell->setCellValue(e->NPCspell->RowCount(), 3, spell);
+    }
+    e->NPCspell->user_edit(2, 7, "300");
+    QList<QStringList> grid;
+    for (int row = 1; row <= e->NPCspell->RowCount(); ++row)
+        grid << row_texts(e->NPCspell, row);
+    const QString before = checksums();
+    save(e);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown()[0], "Row 2 of the spell list entries: \"maxlevel\" cannot hold \"300\": it holds whole numbers "
+                          "from 0 to 255. Nothing was saved.");
+    EXPECT_EQ(checksums(), before);
+    QList<QStringList> after;
+    for (int row = 1; row <= e->NPCspell->RowCount(); ++row)
+        after << row_texts(e->NPCspell, row);
+    EXPECT_EQ(after, grid);
+}
+
+// On a lenient server and on tables without transactions, a value the column cannot hold (as the server
+// reports its type) is refused before anything is written.
+TEST_F(SpellListsSave, ALenientServerAndMyIsamTablesGetTheSameRefusals)
+{
+    add_lists();
+    use_lenient_session(dir);
+    for (const char* t : {"npc_spells", "npc_spells_entries"}) {
+        exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+        undo_after(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
+    }
+    exec("ALTER TABLE npc_spells_entries MODIFY minlevel tinyint(3) NOT NULL DEFAULT 0");  // signed here
+    undo_after("ALTER TABLE npc_spells_entries MODIFY minlevel tinyint(3) unsigned NOT NULL DEFAULT 0");
+    undo_after("DELETE FROM npc_spells_entries");
+    struct Case {
+        qv::IGrid* Spell_Lists::*grid;
+        int col;
+        QString typed;
+        const char* holds;
+    } cases[] = {
+        {&Spell_Lists::NPCspell, 6, "200", "whole numbers from -128 to 127"},
+        {&Spell_Lists::NPCspell, 7, "256", "whole numbers from 0 to 255"},
+        {&Spell_Lists::NPCspell, 3, "-1", "whole numbers from 0 to 65535"},
+        {&Spell_Lists::NPCspell, 8, "40000", "whole numbers from -32768 to 32767"},
+        {&Spell_Lists::master_list, 5, "200", "whole numbers from -128 to 127"},
+        {&Spell_Lists::master_list, 2, QString(256, 'n'), "at most 255"},
+    };
+    const QString before = checksums();
+    for (const Case& c : cases) {
+        Spell_Lists* e = editor_on_list(1);
+        qv::IGrid* grid = e->*c.grid;
+        const QVariant old = grid->CellValue(1, c.col);
+        grid->setEditable(true);
+        ASSERT_TRUE(grid->user_edit(1, c.col, c.typed)) << c.typed.toStdString();
+        shown().clear();
+        save(e);
+        grid->setCellValue(1, c.col, old);
+        ASSERT_EQ(shown().size(), 1) << c.typed.toStdString();
+        EXPECT_TRUE(shown()[0].contains(QString("\"%1\" cannot hold").arg(grid->ColHeaderText(c.col))))
+            << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].contains(QString(": it holds %1").arg(c.holds))) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].endsWith(". Nothing was saved.")) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before) << c.typed.toStdString();
+    }
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+
+    // What fits is stored exactly as typed.
+    Spell_Lists* e = editor_on_list(1);
+    e->NPCspell->user_edit(1, 6, "-128");
+    e->NPCspell->user_edit(1, 8, "32767");
+    shown().clear();
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(rows("SELECT minlevel, manacost FROM npc_spells_entries WHERE npc_spells_id = 1 AND spellid = 200"),
+              (QList<QStringList>{{"-128", "32767"}}));
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+}
+
+// "NEW LIST" and "DELETE LIST" change two tables together or not at all.
+TEST_F(SpellListsSave, NewListAndDeleteListChangeBothTablesOrNeither)
+{
+    add_lists();
+    exec("CREATE TRIGGER refuse_entry BEFORE INSERT ON npc_spells_entries FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no new entries'");
+    undo_after("DROP TRIGGER IF EXISTS refuse_entry");
+    const QString before = checksums();
+    Spell_Lists* e = editor_on_list(1);
+    const int lists = e->master_list->RowCount();
+    e->newlist_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("no new entries")) << shown()[0].toStdString();
+    EXPECT_EQ(checksums(), before);  // no list without its entry
+    EXPECT_EQ(e->master_list->RowCount(), lists);
+    exec("DROP TRIGGER refuse_entry");
+
+    exec("CREATE TRIGGER refuse_entry_delete BEFORE DELETE ON npc_spells_entries FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'entries stay'");
+    undo_after("DROP TRIGGER IF EXISTS refuse_entry_delete");
+    shown().clear();
+    e->DELLIST_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("entries stay")) << shown()[0].toStdString();
+    EXPECT_EQ(checksums(), before);  // the list row is still there with its entries
+    EXPECT_EQ(e->master_list->RowCount(), lists);
+    EXPECT_EQ(e->NPCspell->RowCount(), 2);
+}
+
 TEST_F(SpellListsSave, StatementsDoNotGrowWithTheRows)
 {
     add_spells();
@@ -161,6 +361,9 @@ TEST_F(SpellListsSave, StatementsDoNotGrowWithTheRows)
     exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid) SELECT seq - 899, 2, seq FROM seq_1000_to_1099");
     long long counts[2] = {};
     for (int list : {1, 2}) {
+        // Each window reads the column types once, at its first save.
+        if (forms::loaded<Spell_Lists>())
+            forms::unload<Spell_Lists>();
         Spell_Lists* e = editor_on_list(list);
         e->NPCspell->setCellValue(1, 6, 9);
         const long long before = data::statements_sent();
@@ -169,7 +372,7 @@ TEST_F(SpellListsSave, StatementsDoNotGrowWithTheRows)
         EXPECT_EQ(e->status->text(), "READY>");
     }
     EXPECT_EQ(counts[0], counts[1]);
-    EXPECT_LE(counts[1], 8);
+    EXPECT_LE(counts[1], 9);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc_spells_entries WHERE npc_spells_id = 2 AND minlevel = 9"), "1");
 }
 
