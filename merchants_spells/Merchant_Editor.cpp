@@ -5,6 +5,7 @@
 #include "Custom_item_list.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
+#include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
@@ -274,6 +275,7 @@ void Merchant_Editor::repair_merchant_lists()
     if (!shared_db::reopen())
         return;
     data::Connection& c = *db_conn;
+    QString refusal;
     try {
         c.BeginTrans();
         db_rs->Open(QStringLiteral("SELECT id FROM npc_types WHERE class=? AND merchant_id=0 ORDER BY id"), db_conn,
@@ -283,14 +285,8 @@ void Merchant_Editor::repair_merchant_lists()
             npcs << db_rs->Fields(0).toLongLong();
         db_rs->Close();
         if (!npcs.isEmpty()) {
-            // Above every list id in use, also those of merchants whose list has no rows yet.
-            const qint64 first = loot::scalar(QStringLiteral(
-                                                  "SELECT GREATEST(COALESCE((SELECT MAX(merchantid) FROM merchantlist), 0), "
-                                                  "COALESCE((SELECT MAX(merchant_id) FROM npc_types), 0)) + 1"))
-                                     .toLongLong();
-            QVector<qint64> lists;
-            for (int i = 0; i < npcs.size(); ++i)
-                lists << first + i;
+            const QVector<qint64> lists = new_list_ids(npcs.size(), refusal);
+            npcs.resize(lists.size());
             insert_placeholders(c, lists);
             for (int start = 0; start < npcs.size(); start += kChunk) {
                 const int n = std::min<int>(kChunk, npcs.size() - start);
@@ -327,6 +323,34 @@ void Merchant_Editor::repair_merchant_lists()
     }
     c.Close();
     show_status(QStringLiteral(">Ready"), true);
+    if (!refusal.isEmpty())
+        ui::msg_box(refusal);
+}
+
+// Above every list id in use, also those of merchants whose list has no rows yet (other NPCs' merchant_id
+// names no list). Ids the list id columns cannot hold are not given: that is said once.
+QVector<qint64> Merchant_Editor::new_list_ids(int count, QString& refusal)
+{
+    const qint64 first =
+        loot::scalar(QStringLiteral("SELECT GREATEST(COALESCE((SELECT MAX(merchantid) FROM merchantlist), 0), "
+                                    "COALESCE((SELECT MAX(merchant_id) FROM npc_types WHERE class=?), 0)) + 1"),
+                     {merchant_class})
+            .toLongLong();
+    const std::optional<column_types::Type> columns[] = {
+        column_types_.of(db_conn, QStringLiteral("merchantlist"), QStringLiteral("merchantid")),
+        column_types_.of(db_conn, QStringLiteral("npc_types"), QStringLiteral("merchant_id"))};
+    QVector<qint64> lists;
+    for (int i = 0; i < count; ++i) {
+        for (const auto& type : columns)
+            if (type && !column_types::misfit(*type, first + i).isEmpty()) {
+                refusal = QStringLiteral("%1 merchants without a sell list were left without one: %2")
+                              .arg(count - i)
+                              .arg(column_types::refusal(QStringLiteral("the next list id"), *type, first + i));
+                return lists;
+            }
+        lists << first + i;
+    }
+    return lists;
 }
 
 // ---- Load ----

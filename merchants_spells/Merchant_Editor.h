@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 #include "LabelProgress.h"
 
@@ -99,9 +100,17 @@ private:
     void connect_controls();
     // Status texts during long work: painted at most every ~16 ms; `final` texts always.
     void show_status(const QString& text, bool final = false);
+    // Ids for `count` new lists, above every list id in use, as far as the columns hold them (`refusal` says
+    // why the others got none).
+    QVector<qint64> new_list_ids(int count, QString& refusal);
+    // The lists and items a Save or an Add writes, checked against the server's column types.
+    QString save_lists();
+    QString read_targets(const qv::IGrid& items, bool refuse_repeats, QVector<qint64>& lists, QVector<qint64>& ids);
 
     QWidget* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     int height_twips_ = 0;
     std::optional<LabelProgress> status_paint_;
+    // The server's types of the columns this window writes, read once while it is open.
+    column_types::ColumnTypes column_types_{{QStringLiteral("merchantlist"), QStringLiteral("npc_types")}};
 };

@@ -122,35 +122,73 @@ void Merchant_Editor::zonename_DblClick()
 
 // ---- Save ----
 
+QString Merchant_Editor::read_targets(const qv::IGrid& items, bool refuse_repeats, QVector<qint64>& lists,
+                                      QVector<qint64>& ids)
+{
+    const merchant::ListColumns columns = merchant::list_columns(column_types_, db_conn);
+    QString problem = merchant::read_selected_lists(*merchant_grid, lists, columns.merchantid);
+    if (problem.isEmpty())
+        problem = merchant::read_item_ids(items, 2, refuse_repeats, ids, columns.item);
+    return problem;
+}
+
+namespace {
+
+// The slot a list's last item takes, when the slot column cannot hold it: the refusal; else empty.
+QString slot_refusal(const std::optional<column_types::Type>& slot, qint64 list, qint64 items)
+{
+    if (!slot || column_types::misfit(*slot, items).isEmpty())
+        return {};
+    return column_types::refusal(QStringLiteral("The sell list %1").arg(list), *slot, items);
+}
+
+}  // namespace
+
 // The list shown becomes the list of every selected merchant, in slots 1..n by grid row.
 void Merchant_Editor::save_Click()
 {
     show_status(QStringLiteral("WORKING..."), true);
+    const QString problem = save_lists();
+    if (!problem.isEmpty())
+        ui::msg_box(problem + QStringLiteral(" Nothing was saved."));
+    show_status(QStringLiteral(">Ready"), true);
+}
+
+// Writes the list shown to every selected merchant, in one transaction; rows the grid never shows (their item
+// has no `items` row) stay, after the shown ones. Returns why a value does not fit, else empty.
+QString Merchant_Editor::save_lists()
+{
     QVector<qint64> lists, items;
     QString problem = merchant::read_selected_lists(*merchant_grid, lists);
     if (problem.isEmpty() && !lists.isEmpty())
         problem = merchant::read_item_ids(*items_grid, 2, true, items);
-    if (!problem.isEmpty()) {
-        ui::msg_box(problem + QStringLiteral(" Nothing was saved."));
-        show_status(QStringLiteral(">Ready"), true);
-        return;
-    }
-    if (lists.isEmpty() || !shared_db::reopen()) {
-        show_status(QStringLiteral(">Ready"), true);
-        return;
-    }
+    if (!problem.isEmpty() || lists.isEmpty() || !shared_db::reopen())
+        return problem;
     data::Connection& c = *db_conn;
     try {
-        c.BeginTrans();
-        for (qint64 list : lists)
-            merchant::write_list(c, list, merchant::read_list(c, list), items);
-        c.CommitTrans();
+        problem = read_targets(*items_grid, true, lists, items);
+        if (problem.isEmpty()) {
+            c.BeginTrans();
+            QVector<QVector<qint64>> written;
+            QVector<QVector<merchant::ListRow>> stored;
+            const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
+            for (qint64 list : lists) {
+                stored << merchant::read_list(c, list);
+                written << merchant::with_unshown_items(items, stored.last());
+                const qint64 last_slot = written.last().size();
+                if (problem.isEmpty() && slot && !column_types::misfit(*slot, last_slot).isEmpty())
+                    problem = column_types::refusal(QStringLiteral("The sell list %1").arg(list), *slot, last_slot);
+            }
+            for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
+                merchant::write_list(c, lists[i], stored[i], written[i]);
+            c.CommitTrans();
+        }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         shared_db::show_failure(QStringLiteral("Save"), e);
     }
     c.Close();
-    show_status(QStringLiteral(">Ready"), true);
+    return problem;
 }
 
 // ---- Add to Selected Merchants ----
@@ -177,6 +215,12 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
     data::Connection& c = *db_conn;
     const int n = merchant_grid->RowCount();
     try {
+        if (problem = read_targets(*buffer, false, lists, pool); !problem.isEmpty()) {
+            c.Close();
+            show_status(QStringLiteral(">Ready"), true);
+            ui::msg_box(problem + QStringLiteral(" Nothing was added."));
+            return;
+        }
         c.BeginTrans();
         for (int m = 1; m <= n; ++m) {
             show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));

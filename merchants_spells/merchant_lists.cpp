@@ -17,8 +17,13 @@ namespace {
 // Rows per statement where a statement carries values for many rows.
 constexpr int kChunk = 1000;
 
-constexpr qint64 kItemMin = std::numeric_limits<qint32>::min();
-constexpr qint64 kItemMax = std::numeric_limits<qint32>::max();
+// The refusal of `value` for the column of `type` at `where`, or empty when it fits or the type is unknown.
+QString server_refusal(const QString& where, const std::optional<column_types::Type>& type, qint64 value)
+{
+    if (!type || column_types::misfit(*type, value).isEmpty())
+        return {};
+    return column_types::refusal(where, *type, value);
+}
 
 // Runs `sql_for(n)` with the values of each chunk of `count` entries; `values_of(i)` gives entry i's values.
 template <class SqlFor, class ValuesOf>
@@ -88,7 +93,8 @@ void remove_duplicate_names(qv::IGrid& grid)
         grid.RemoveRows(repeats);
 }
 
-QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids)
+QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids,
+                      const std::optional<column_types::Type>& item)
 {
     const QString column = grid.ColHeaderText(col);
     QHash<qint64, int> first_row;
@@ -101,13 +107,9 @@ QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVect
         const auto id = whole_number(v);
         if (!id)
             return QStringLiteral("Row %1, column \"%2\": \"%3\" is not a whole item id.").arg(r).arg(column, shown);
-        if (*id < kItemMin || *id > kItemMax)
-            return QStringLiteral("Row %1, column \"%2\": %3 is outside the range of item ids (%4 to %5).")
-                .arg(r)
-                .arg(column)
-                .arg(*id)
-                .arg(kItemMin)
-                .arg(kItemMax);
+        if (QString refused = server_refusal(QStringLiteral("Row %1, column \"%2\"").arg(r).arg(column), item, *id);
+            !refused.isEmpty())
+            return refused;
         if (refuse_repeats) {
             if (const auto it = first_row.constFind(*id); it != first_row.cend())
                 return QStringLiteral("Rows %1 and %2 of column \"%3\" both hold item %4: a sell list holds each "
@@ -123,18 +125,29 @@ QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVect
     return {};
 }
 
-QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists)
+QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists,
+                            const std::optional<column_types::Type>& list)
 {
     lists.clear();
     for (int r = 1; r <= merchants.RowCount(); ++r) {
         if (!merchants.CellSelected(r, 1))
             continue;
         const auto id = whole_number(merchants.CellValue(r, 2));
-        if (!id || *id < kItemMin || *id > kItemMax)
+        if (!id)
             return QStringLiteral("Row %1 of the merchants: \"%2\" is not a list id.").arg(r).arg(merchants.CellText(r, 2));
+        if (QString refused = server_refusal(QStringLiteral("Row %1 of the merchants").arg(r), list, *id);
+            !refused.isEmpty())
+            return refused;
         lists << *id;
     }
     return {};
+}
+
+ListColumns list_columns(column_types::ColumnTypes& types, const data::ConnectionPtr& conn)
+{
+    const QString table = QStringLiteral("merchantlist");
+    return {types.of(conn, table, QStringLiteral("merchantid")), types.of(conn, table, QStringLiteral("slot")),
+            types.of(conn, table, QStringLiteral("item"))};
 }
 
 QVector<qint64> distinct_items(const QVector<ListRow>& rows)
@@ -149,15 +162,28 @@ QVector<qint64> distinct_items(const QVector<ListRow>& rows)
     return items;
 }
 
+QVector<qint64> with_unshown_items(const QVector<qint64>& shown, const QVector<ListRow>& stored)
+{
+    QVector<qint64> items = shown;
+    QSet<qint64> present(shown.cbegin(), shown.cend());
+    for (const ListRow& r : stored)
+        if (!r.shown && !present.contains(r.item)) {
+            present.insert(r.item);
+            items << r.item;
+        }
+    return items;
+}
+
 QVector<ListRow> read_list(data::Connection& c, qint64 list_id)
 {
     data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT slot, item FROM merchantlist WHERE merchantid=? ORDER BY slot"),
+    rs.Open(QStringLiteral("SELECT m.slot, m.item, EXISTS (SELECT 1 FROM items i WHERE i.id = m.item) "
+                           "FROM merchantlist m WHERE m.merchantid=? ORDER BY m.slot"),
             c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly, {list_id});
     QVector<ListRow> rows;
     rows.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext())
-        rows.push_back({rs.Fields(0).toLongLong(), rs.Fields(1).toLongLong()});
+        rows.push_back({rs.Fields(0).toLongLong(), rs.Fields(1).toLongLong(), rs.Fields(2).toLongLong() != 0});
     rs.Close();
     return rows;
 }

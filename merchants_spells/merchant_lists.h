@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "Connection.h"
 #include "IGrid.h"
 
@@ -17,6 +18,7 @@ constexpr qint32 placeholder_item = 1001;
 struct ListRow {
     qint64 slot = 0;
     qint64 item = 0;
+    bool shown = true;  // the item has an `items` row, so the sell list grid shows it
 };
 
 // A grid value as a whole number: a number without fraction, or a text holding only an optional sign
@@ -28,18 +30,31 @@ std::optional<qint64> whole_number(const QVariant& value);
 void remove_duplicate_names(qv::IGrid& grid);
 
 // Reads column `col` of every row as an item id into `ids`. Returns a message naming the row and column
-// of the first value that is empty, not a whole number or outside the item column's range, or, with
-// `refuse_repeats`, both rows of an id that repeats (compared as numbers); empty when every row is fine.
-QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids);
+// of the first value that is empty, not a whole number or, with `item`, one the item column cannot hold, or,
+// with `refuse_repeats`, both rows of an id that repeats (compared as numbers); empty when every row is fine.
+QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids,
+                      const std::optional<column_types::Type>& item = std::nullopt);
 
 // Reads column 2 of the selected rows of the merchant grid as list ids, from the top. Returns a message
-// naming the row when one is not a whole number; empty when every selected row is fine.
-QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists);
+// naming the row when one is not a whole number or, with `list`, one the list id column cannot hold; empty
+// when every selected row is fine.
+QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists,
+                            const std::optional<column_types::Type>& list = std::nullopt);
+
+// The server's types of the merchantlist columns the editor writes.
+struct ListColumns {
+    std::optional<column_types::Type> merchantid, slot, item;
+};
+ListColumns list_columns(column_types::ColumnTypes& types, const data::ConnectionPtr& conn);
 
 // The items of a list's rows, each once, in slot order.
 QVector<qint64> distinct_items(const QVector<ListRow>& rows);
 
-// The rows of a list, in slot order.
+// The items a save writes: `shown` (the grid's, in order), then the items of the stored rows the grid can
+// never show (their item has no `items` row) that `shown` does not hold, in slot order.
+QVector<qint64> with_unshown_items(const QVector<qint64>& shown, const QVector<ListRow>& stored);
+
+// The rows of a list, in slot order, each marked whether its item has an `items` row.
 QVector<ListRow> read_list(data::Connection& c, qint64 list_id);
 
 // Makes the list hold `items` (distinct) in slots 1..n. Rows of items that stay keep their other

@@ -69,6 +69,37 @@ TEST_F(MerchantLoad, NewListsPassListIdsThatHaveNoRowsYet)
     EXPECT_EQ(list_of(502), QStringList{"1:1001"});
 }
 
+// Only merchants' list ids count: another NPC's merchant_id names no list.
+TEST_F(MerchantLoad, NewListIdsIgnoreOtherNpcsAndStopWhereTheColumnEnds)
+{
+    list(500, {{1, 5}});
+    npc(10, "new", 41, 0);
+    npc(12, "not a merchant", 1, 2147483647);
+    open();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT merchant_id FROM npc_types WHERE id=10"), "501");
+    EXPECT_EQ(list_of(501), QStringList{"1:1001"});
+    close_editor();
+
+    // A merchant holds the largest id there is: the next would not fit. Said once; the editor opens, and
+    // lists without rows still get theirs.
+    npc(13, "top", 41, 2147483647);
+    npc(14, "another new", 41, 0);
+    npc(15, "and one more", 41, 0);
+    npc(16, "empty list", 41, 600);
+    shown().clear();
+    open();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown()[0], "2 merchants without a sell list were left without one: the next list id: \"merchantid\" "
+                          "cannot hold \"2147483648\": it holds whole numbers from -2147483648 to 2147483647.");
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->status->text(), ">Ready");
+    EXPECT_EQ(rows("SELECT merchant_id FROM npc_types WHERE id IN (14, 15) ORDER BY id"),
+              (QList<QStringList>{{"0"}, {"0"}}));
+    EXPECT_EQ(list_of(600), QStringList{"1:1001"});
+    EXPECT_EQ(list_of(2147483647), QStringList{"1:1001"});
+}
+
 TEST_F(MerchantLoad, ListWithoutRowsGetsOnePlaceholderAndReopeningAddsNothing)
 {
     for (int id : {10, 11, 12})
@@ -208,15 +239,15 @@ TEST_F(MerchantLoad, SellListShowsItsItemsInSlotOrder)
     item(1001, "Bread");
     item(1002, "Water");
     item(1003, "Cloak");
-    list(1, {{3, 1003}, {1, 1001}, {2, 1002}, {4, 9999}});
+    list(1, {{2, 1001}, {3, 1002}, {1, 1003}, {4, 9999}});  // slot order is not item order
     list(2, {{1, 1002}});
     open();
     load("ALL");
     const int anna = column(e->merchant_grid, 1).indexOf("Anna") + 1;
     const int bob = 3 - anna;
     e->merchant_grid->user_press(anna, 1, qv::IGrid::RightButton);
-    EXPECT_EQ(column(e->items_grid, 1), (QStringList{"Bread", "Water", "Cloak"}));
-    EXPECT_EQ(column(e->items_grid, 2), (QStringList{"1001", "1002", "1003"}));
+    EXPECT_EQ(column(e->items_grid, 1), (QStringList{"Cloak", "Bread", "Water"}));
+    EXPECT_EQ(column(e->items_grid, 2), (QStringList{"1003", "1001", "1002"}));
     EXPECT_EQ(column(e->items_grid, 3), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column(e->items_grid, 4), (QStringList{"1", "1", "1"}));
     EXPECT_EQ(Module1::record_count, 3);

@@ -1,5 +1,7 @@
 #include "merchant_fixture.h"
 
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "MessageBox.h"
 #include "Random.h"
 
@@ -15,6 +17,9 @@ protected:
         npc(11, "Bob", 41, 2);
         list(1, {{1, 6}, {2, 9}});
         list(2, {{1, 9}});
+        // Every item these tests write has its items row, so the sell list grid can show it.
+        testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('item ', seq) FROM seq_1_to_20");
+        testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('item ', seq) FROM seq_2000_to_2700");
         open();
         load_all();
     }
@@ -120,8 +125,6 @@ TEST_F(MerchantSave, RowsThatStayKeepTheirOtherColumns)
 
 TEST_F(MerchantSave, UnchangedListStaysByteIdentical)
 {
-    item(6, "Water");
-    item(9, "Bread");
     testdb::exec("UPDATE merchantlist SET faction_required=-20, alt_currency_cost=3, min_expansion=2 WHERE merchantid=1");
     const QString before = checksum();
     e->merchant_grid->user_press(row_of("Anna"), 1);
@@ -129,6 +132,80 @@ TEST_F(MerchantSave, UnchangedListStaysByteIdentical)
     e->save->trigger();
     EXPECT_EQ(checksum(), before);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM merchantlist WHERE content_flags IS NULL"), "3");
+}
+
+// A row whose item has no items row never shows in the grid: a save keeps it, with its columns, after the shown
+// rows; a grid row of the same item takes its place.
+TEST_F(MerchantSave, RowsTheGridNeverShowedAreKept)
+{
+    testdb::exec("INSERT INTO merchantlist (merchantid, slot, item, faction_required, content_flags) VALUES "
+                 "(1, 3, 900, -7, 'gone '), (1, 4, 901, -8, NULL), (2, 2, 900, -9, NULL)");
+    const QString before = checksum();
+    e->merchant_grid->user_press(row_of("Anna"), 1);
+    ASSERT_EQ(column(e->items_grid, 2), (QStringList{"6", "9"}));
+    select_merchants({"Anna"});
+    e->save->trigger();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(checksum(), before);
+
+    select_merchants({"Anna", "Bob"});
+    shown_items({{"item 9", "9"}, {"item 5", "5"}, {"pasted", "901"}});
+    e->save->trigger();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(extras(1), (QList<QStringList>{{"1", "9", "-100", "0", "100", "<NULL>"},
+                                             {"2", "5", "-100", "0", "100", "<NULL>"},
+                                             {"3", "901", "-8", "0", "100", "<NULL>"},
+                                             {"4", "900", "-7", "0", "100", "gone "}}));
+    EXPECT_EQ(list_of(2), (QStringList{"1:9", "2:5", "3:901", "4:900"}));
+}
+
+// On a lenient server and a MyISAM table, what the columns cannot hold (as the server reports their types) is
+// refused before anything is written, the slot a long list needs included.
+TEST_F(MerchantSave, ALenientServerAndAMyIsamTableGetTheSameRefusals)
+{
+    use_lenient_session(dir);
+    testdb::exec("ALTER TABLE merchantlist ENGINE=MyISAM");
+    testdb::exec("ALTER TABLE merchantlist MODIFY item mediumint(8) NOT NULL DEFAULT 0, "
+                 "MODIFY slot tinyint(3) unsigned NOT NULL DEFAULT 0");
+    struct Restore {
+        ~Restore()
+        {
+            testdb::exec("ALTER TABLE merchantlist MODIFY item int(11) NOT NULL DEFAULT 0, "
+                         "MODIFY slot int(11) unsigned NOT NULL DEFAULT 0");
+        }
+    } restore;
+    select_merchants({"Anna"});
+    QList<QStringList> long_list;
+    for (int i = 0; i < 256; ++i)
+        long_list << QStringList{QString("item %1").arg(2000 + i), QString::number(2000 + i)};
+    const struct {
+        QList<QStringList> items;
+        const char* message;
+    } cases[] = {
+        {{{"item 5", "5"}, {"big", "8388608"}},
+         "Row 2, column \"itemid\": \"item\" cannot hold \"8388608\": it holds whole numbers from -8388608 to 8388607. "
+         "Nothing was saved."},
+        {long_list,
+         "The sell list 1: \"slot\" cannot hold \"256\": it holds whole numbers from 0 to 255. Nothing was saved."},
+    };
+    const QString before = checksum();
+    for (const auto& c : cases) {
+        shown_items(c.items);
+        shown().clear();
+        e->save->trigger();
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(checksum(), before);
+        EXPECT_EQ(e->status->text(), ">Ready");
+    }
+    // What fits is written as shown.
+    shown_items({{"item 5", "5"}, {"top", "8388607"}});
+    shown().clear();
+    e->save->trigger();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(list_of(1), (QStringList{"1:5", "2:8388607"}));
+    EXPECT_EQ(list_of(2), QStringList{"1:9"});
+    ASSERT_TRUE(shared_db::reopen());  // as the save connects
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 TEST_F(MerchantSave, BadItemIdsAreRefusedBeforeAnythingChanges)
@@ -141,8 +218,8 @@ TEST_F(MerchantSave, BadItemIdsAreRefusedBeforeAnythingChanges)
         {{{"Cloak", "abc"}}, "Row 1, column \"itemid\": \"abc\" is not a whole item id. Nothing was saved."},
         {{{"Cloak", "7.5"}}, "Row 1, column \"itemid\": \"7.5\" is not a whole item id. Nothing was saved."},
         {{{"Cloak", "3000000000"}},
-         "Row 1, column \"itemid\": 3000000000 is outside the range of item ids (-2147483648 to 2147483647). "
-         "Nothing was saved."},
+         "Row 1, column \"itemid\": \"item\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to "
+         "2147483647. Nothing was saved."},
         {{{"Sword", "12"}, {"Cloak", "7"}, {"Pasted sword", "012"}},
          "Rows 1 and 3 of column \"itemid\" both hold item 12: a sell list holds each item once. Nothing was saved."},
     };
@@ -206,6 +283,8 @@ TEST_F(MerchantSave, AddAndRenumberingRefusedHalfWayKeepEveryList)
 TEST_F(MerchantSave, StatementsDoNotGrowWithTheItems)
 {
     select_merchants({"Anna", "Bob"});
+    shown_items({{"item 5", "5"}});
+    e->save->trigger();  // the window reads the column types at its first save
     const auto statements_for = [&](int n) {
         QList<QStringList> items;
         for (int i = 0; i < n; ++i)
