@@ -192,6 +192,7 @@ TEST_F(SpellListsSave, ColumnsAfterTheTwelfthAreKept)
     widen_entries();
     exec("UPDATE npc_spells_entries SET min_expansion = 3, max_expansion = 9, content_flags = 'flag ', "
          "content_flags_disabled = ''");
+    exec("UPDATE npc_spells SET name = 'Cleric Heals  ' WHERE id = 1");  // texts keep their trailing blanks
     const QString before = checksums();
     Spell_Lists* e = editor_on_list(1);
     save(e);
@@ -204,6 +205,7 @@ TEST_F(SpellListsSave, ColumnsAfterTheTwelfthAreKept)
     e->NPCspell->setCellValue(3, 3, 201);
     save(e);
     EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_EQ(scalar("SELECT CONCAT('[', name, ']') FROM npc_spells WHERE id = 1"), "[Cleric Heals  ]");
     EXPECT_EQ(wide_entries_of(1), (QList<QStringList>{{"200", "4", "10", "90", "3", "9", "[flag ]", ""},
                                                        {"201", "1", "0", "0", "-1", "-1", "<NULL>", "<NULL>"},
                                                        {"202", "5", "0", "0", "3", "9", "[flag ]", ""},
