@@ -28,6 +28,22 @@ protected:
         undo_after("ALTER TABLE npc_spells_entries DROP min_expansion, DROP max_expansion, DROP content_flags, "
                    "DROP content_flags_disabled");
     }
+    // The one message a save of list 1 shows after `typed` went into row 1, column `col` of one of its grids;
+    // the cell gets its old value back.
+    QString refusal_of_save_with(qv::IGrid* Spell_Lists::*which, int col, const QString& typed)
+    {
+        Spell_Lists* e = editor_on_list(1);
+        qv::IGrid* grid = e->*which;
+        const QVariant old = grid->CellValue(1, col);
+        grid->setEditable(true);
+        EXPECT_TRUE(grid->user_edit(1, col, typed)) << typed.toStdString();
+        shown().clear();
+        save(e);
+        grid->setCellValue(1, col, old);
+        EXPECT_EQ(shown().size(), 1) << typed.toStdString();
+        EXPECT_NE(e->status->text(), "READY>");
+        return shown().value(0);
+    }
     static QList<QStringList> wide_entries_of(int list)
     {
         return rows("SELECT spellid, minlevel, min_hp, max_hp, min_expansion, max_expansion, "
@@ -139,18 +155,9 @@ TEST_F(SpellListsSave, ABadCellStopsTheSaveBeforeAnythingIsWritten)
     };
     const QString before = checksums();
     for (const Case& c : cases) {
-        Spell_Lists* e = editor_on_list(1);
-        qv::IGrid* grid = e->*c.grid;
-        const QVariant old = grid->CellValue(1, c.col);
-        grid->setEditable(true);
-        ASSERT_TRUE(grid->user_edit(1, c.col, c.value.toString())) << c.name;
-        shown().clear();
-        save(e);
-        grid->setCellValue(1, c.col, old);
-        ASSERT_EQ(shown().size(), 1) << c.name;
-        EXPECT_TRUE(shown()[0].startsWith("Row 1 of the")) << shown()[0].toStdString();
-        EXPECT_TRUE(shown()[0].contains((e->*c.grid)->ColHeaderText(c.col))) << c.name;
-        EXPECT_NE(e->status->text(), "READY>");
+        const QString message = refusal_of_save_with(c.grid, c.col, c.value.toString());
+        EXPECT_TRUE(message.startsWith("Row 1 of the")) << message.toStdString();
+        EXPECT_TRUE(message.contains((open_editor()->*c.grid)->ColHeaderText(c.col))) << c.name;
         EXPECT_EQ(checksums(), before) << c.name;
     }
 }
@@ -296,19 +303,11 @@ TEST_F(SpellListsSave, ALenientServerAndMyIsamTablesGetTheSameRefusals)
     };
     const QString before = checksums();
     for (const Case& c : cases) {
-        Spell_Lists* e = editor_on_list(1);
-        qv::IGrid* grid = e->*c.grid;
-        const QVariant old = grid->CellValue(1, c.col);
-        grid->setEditable(true);
-        ASSERT_TRUE(grid->user_edit(1, c.col, c.typed)) << c.typed.toStdString();
-        shown().clear();
-        save(e);
-        grid->setCellValue(1, c.col, old);
-        ASSERT_EQ(shown().size(), 1) << c.typed.toStdString();
-        EXPECT_TRUE(shown()[0].contains(QString("\"%1\" cannot hold").arg(grid->ColHeaderText(c.col))))
-            << shown()[0].toStdString();
-        EXPECT_TRUE(shown()[0].contains(QString(": it holds %1").arg(c.holds))) << shown()[0].toStdString();
-        EXPECT_TRUE(shown()[0].endsWith(". Nothing was saved.")) << shown()[0].toStdString();
+        const QString message = refusal_of_save_with(c.grid, c.col, c.typed);
+        EXPECT_TRUE(message.contains(QString("\"%1\" cannot hold").arg((open_editor()->*c.grid)->ColHeaderText(c.col))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString(": it holds %1").arg(c.holds))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(". Nothing was saved.")) << message.toStdString();
         EXPECT_EQ(checksums(), before) << c.typed.toStdString();
     }
     EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
