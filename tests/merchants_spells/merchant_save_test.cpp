@@ -197,6 +197,14 @@ TEST_F(MerchantSave, ALenientServerAndAMyIsamTableGetTheSameRefusals)
         EXPECT_EQ(checksum(), before);
         EXPECT_EQ(e->status->text(), ">Ready");
     }
+    // "Add to Selected Merchants" checks the buffer's items the same way.
+    buffer_items({"7", "8388608"});
+    shown().clear();
+    emit e->LiteBtnCtrl4->Click();
+    EXPECT_EQ(shown(), QStringList{"Row 2, column \"id\": \"item\" cannot hold \"8388608\": it holds whole numbers "
+                                   "from -8388608 to 8388607. Nothing was added."});
+    EXPECT_EQ(checksum(), before);
+
     // What fits is written as shown.
     shown_items({{"item 5", "5"}, {"top", "8388607"}});
     shown().clear();
