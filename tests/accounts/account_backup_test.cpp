@@ -268,6 +268,26 @@ TEST_F(AccountBackup, AnExportRefusedAtTheNinthTableKeepsEveryOldFile)
         EXPECT_EQ(file(t), old.value(t)) << t.toStdString();
 }
 
+// When a new file cannot take the old one's place, the message names the files already replaced; no new file
+// is left behind.
+TEST_F(AccountBackup, AReplacementThatFailsNamesTheFilesAlreadyReplaced)
+{
+    select_only({0, 8, 9});
+    write_file("petitions", "old petitions\n");
+    QDir().mkpath(folder + "guilds.txt/inside");  // a folder where guilds' file would go
+    backup();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Every table was written, but " + folder + "guilds.txt could not be replaced"))
+        << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("Files already replaced by this backup: account.txt. The others were left as "
+                                    "they were."))
+        << shown()[0].toStdString();
+    EXPECT_EQ(b->out->text(), ">Status Idle");
+    EXPECT_TRUE(file("account").contains("\"alice\""));
+    EXPECT_EQ(file("petitions"), "old petitions\n");
+    EXPECT_EQ(files(), (QStringList{"account.txt", "petitions.txt"}));
+}
+
 // A table this account may not read at all is not simply "not in the database".
 TEST_F(AccountBackup, MissingAndUnreadableTablesAreToldApart)
 {
