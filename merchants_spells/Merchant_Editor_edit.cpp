@@ -175,9 +175,8 @@ QString Merchant_Editor::save_lists()
             for (qint64 list : lists) {
                 stored << merchant::read_list(c, list);
                 written << merchant::with_unshown_items(items, stored.last());
-                const qint64 last_slot = written.last().size();
-                if (problem.isEmpty() && slot && !column_types::misfit(*slot, last_slot).isEmpty())
-                    problem = column_types::refusal(QStringLiteral("The sell list %1").arg(list), *slot, last_slot);
+                if (problem.isEmpty())
+                    problem = slot_refusal(slot, list, written.last().size());
             }
             for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
                 merchant::write_list(c, lists[i], stored[i], written[i]);
