@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Runs a benchmark program on a throwaway server loaded with the large database.
 #   bench/large_db.sh BUILD_DIR PROGRAM [HOST] [NPC_COUNT]
-# The program gets HOST USER PASSWORD DATABASE 3.
+# The program gets HOST USER PASSWORD DATABASE 3. The build folder is only read.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 program=$2
 host=${3:-127.0.0.2}
 count=${4:-70000}
 src=$(cd "$(dirname "$0")/.." && pwd)
-state="$build/bench-dbserver.dir"
 user=${QV_DB_USER:-quorvane}
 pass=${QV_DB_PASSWORD:-qv-test-pass}
-"$src/tests/db/server.sh" start "$host" "$state"
-trap '"$src/tests/db/server.sh" stop "$state"' EXIT
+
+port_taken() { ss -Hltn "sport = :3306" 2>/dev/null | awk '{print $4}' | grep -qE "^(\[?::\]?|0\.0\.0\.0|\*|$1):3306$"; }
+if port_taken "$host"; then
+  echo "$host:3306 is taken by another server: give the benchmark a free loopback address as HOST" >&2
+  exit 1
+fi
+# This run's server state lives in a folder of its own; only the server this run started is stopped.
+state_dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-bench-$program.XXXXXX")
+state="$state_dir/server"
+trap '"$src/tests/db/server.sh" stop "$state"; rm -rf "$state_dir"' EXIT
+"$src/tests/db/server.sh" start "$host" "$state" >"$state_dir/start.log" 2>&1 || {
+  tail -n 5 "$state_dir/start.log" >&2
+  echo "the benchmark's database server did not start on $host:3306 (is the address taken?)" >&2
+  exit 1
+}
+cat "$state_dir/start.log"
 db=qv_bench_$program
 client=(mariadb --no-defaults --host="$host" --user="$user" --password="$pass")
 "${client[@]}" -e "DROP DATABASE IF EXISTS $db; CREATE DATABASE $db"
