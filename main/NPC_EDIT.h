@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IGrid.h"
+#include "loot_stored.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -177,11 +178,20 @@ public:
     // The NPC whose loot the panel shows (the current NPCGRID row when the panel was loaded); 0 = none.
     qint32 loot_npc_id = 0;
     qint32 loot_items_of = -1;  // the lootdrop whose items lootstuff shows; -1: none
+    // What the panel read of the stored loot and how it showed it: "Save Loot" refuses when the database changed
+    // since, and a tool's reload never replaces unsaved edits.
+    loot::PanelMemory loot_memory;
+    bool loot_panel_edited() const;
 
 private:
     // failure: where to put the reason instead of showing it.
     bool make_new_lootdrop(QString* failure = nullptr);
     void fill_lootstuff(qint32 lootdrop_id);
+    void load_loottable_grids_of(qint32 npc_id, bool read_link);
+    void fill_loottable_grids();
+    bool stored_loot_changed(bool with_table);
+    void remember_saved_loot(bool with_table);
+    void remember_loot_link();
     void select_loot_item_row(int row);
 
 public:

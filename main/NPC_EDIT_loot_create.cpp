@@ -82,9 +82,7 @@ bool NPC_EDIT::make_new_lootdrop(QString* failure)
         return fail(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
     }
     // The panel still shows the same NPC's loot, wherever the NPC grid's current row has moved to.
-    const qint32 shown_npc = loot_npc_id;
-    load_loottable_grids();
-    loot_npc_id = shown_npc;
+    load_loottable_grids_of(loot_npc_id, true);
     Module1::current_lootdrop_id = d;
     load_lootdrop_items(Module1::current_lootdrop_id);
     repaint();
@@ -152,9 +150,12 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
         if (loot::open_shared(false)) {
             db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"),
                              {current_loottable_id, npc_id});
+            loot_memory.read.link = double(current_loottable_id);
             db_conn->Close();
+            return;
         }
     } catch (const data::DbError& e) {
         ui::msg_box(QStringLiteral("The NPC could not be linked to the new loottable.\n%1").arg(e.message()));
     }
+    remember_loot_link();  // the save compares the link as it is stored
 }

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Module1.h"
+#include "loot_cells.h"
 #include "loot_db.h"
 #include "loot_save_check.h"
 
@@ -68,6 +69,24 @@ void write_loottable(const LootSave& s, qint32 npc_id)
 
 const QString kSaved = QStringLiteral("Loots Updated Successfully!");
 
+// The panel's values, read and checked against the columns they go into; empty, or the first problem.
+QString read_panel(const NPC_EDIT& w, bool with_table, column_types::ColumnTypes& types, LootSave& s)
+{
+    const QString tag = Module1::loottable_name_tag;
+    s.name = tag.isEmpty() ? w.curr_NPC->text() : tag + QStringLiteral("_") + w.curr_NPC->text();
+    QString problem = loot::read_item_rows(*w.lootstuff, types, s.items);
+    if (!problem.isEmpty() || !with_table)
+        return problem;
+    problem = loot::read_lootdrop_rows(*w.lootid, types, s.drops);
+    if (problem.isEmpty())
+        problem = loot::read_cash(QStringLiteral("Min Cash"), w.mincash->text(), types, QStringLiteral("mincash"), s.mincash);
+    if (problem.isEmpty())
+        problem = loot::read_cash(QStringLiteral("Max Cash"), w.maxcash->text(), types, QStringLiteral("maxcash"), s.maxcash);
+    if (problem.isEmpty())
+        problem = loot::check_loottable_name(s.name, types);
+    return problem;
+}
+
 }  // namespace
 
 void NPC_EDIT::save_loot()
@@ -88,19 +107,15 @@ void NPC_EDIT::save_loot()
                                    "the lootdrop again before saving. Nothing was saved."));
         return;
     }
+    if (!loot::open_shared(true))
+        return;
     const bool with_table = current_loottable_id != 0 && lootid->RowCount() >= 1;
     LootSave s;
-    const QString tag = Module1::loottable_name_tag;
-    s.name = tag.isEmpty() ? curr_NPC->text() : tag + QStringLiteral("_") + curr_NPC->text();
-    QString problem = loot::read_item_rows(*lootstuff, s.items);
-    if (problem.isEmpty() && with_table) {
-        problem = loot::read_lootdrop_rows(*lootid, s.drops);
-        if (problem.isEmpty())
-            problem = loot::read_cash(QStringLiteral("Min Cash"), mincash->text(), s.mincash);
-        if (problem.isEmpty())
-            problem = loot::read_cash(QStringLiteral("Max Cash"), maxcash->text(), s.maxcash);
-        if (problem.isEmpty())
-            problem = loot::check_loottable_name(s.name);
+    QString problem;
+    try {
+        problem = read_panel(*this, with_table, loot_memory.types, s);
+    } catch (const data::DbError& e) {
+        problem = QStringLiteral("The loot was not saved: the column types could not be read.\n%1").arg(e.message());
     }
     if (!problem.isEmpty()) {
         ui::msg_box(problem);
@@ -108,11 +123,13 @@ void NPC_EDIT::save_loot()
     }
     help->setText(QStringLiteral("Updating Lootstuff"));
     help->repaint();
-    if (!loot::open_shared(true))
-        return;
     data::Connection& c = *Module1::db_conn;
     try {
         c.BeginTrans();
+        if (stored_loot_changed(with_table)) {
+            c.RollbackTrans();
+            return;
+        }
         write_items(s);
         if (with_table) {
             help->setText(QStringLiteral("Updating Lootdrops"));
@@ -125,8 +142,49 @@ void NPC_EDIT::save_loot()
         ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(e.message()));
         return;
     }
+    remember_saved_loot(with_table);
     if (!with_table)
         return;
     c.Close();
     help->setText(kSaved);
+}
+
+// Compares the stored rows the save writes over with what the panel read; when they differ, says what changed
+// and lets column 15 of the NPC's grid rows follow its stored link, so that a new selection shows the stored loot.
+bool NPC_EDIT::stored_loot_changed(bool with_table)
+{
+    const loot::StoredLoot now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+    const QStringList changed =
+        loot::changes(loot_memory.read, now, loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+    if (changed.isEmpty())
+        return false;
+    if (with_table && !now.link.isNull())
+        for (int row = 1; row <= NPCGRID->RowCount(); ++row)
+            if (loot_npc_id != 0 && loot::cell_int(*NPCGRID, row, 1) == loot_npc_id)
+                NPCGRID->setCellValue(row, 15, now.link.toLongLong());
+    help->clear();
+    ui::msg_box(QStringLiteral("The stored loot changed since the panel read it: %1. Nothing was saved, so that "
+                               "the newer rows are kept; select the NPC again to see the stored loot.")
+                    .arg(changed.join(QStringLiteral("; "))));
+    return true;
+}
+
+// After a save the panel shows what is stored: a second save writes the same rows again.
+void NPC_EDIT::remember_saved_loot(bool with_table)
+{
+    loot::StoredLoot now;
+    try {
+        now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+    } catch (const data::DbError&) {
+        return;  // the panel keeps what it read before: the next save compares with that and says so
+    }
+    loot::StoredLoot& read = loot_memory.read;
+    read.items = now.items;
+    loot_memory.shown_items = loot::shown_cells(*lootstuff);
+    if (!with_table)
+        return;
+    read.link = now.link;
+    read.table = now.table;
+    read.drops = now.drops;
+    loot_memory.shown_table = loot::shown_table(*lootid, mincash->text(), maxcash->text());
 }

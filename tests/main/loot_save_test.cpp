@@ -84,7 +84,7 @@ TEST_F(LootSave, SendsTheSameFewStatementsWhateverTheRowCount)
     const long long before = data::statements_sent();
     save();
     EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
-    EXPECT_LE(data::statements_sent() - before, 8);
+    EXPECT_LE(data::statements_sent() - before, 9);  // with the column types, read once a window
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id=10"), "200");
 }
 
