@@ -207,14 +207,17 @@ void ColumnTypes::load(const data::ConnectionPtr& conn)
         data::Recordset rs;
         rs.Open(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, "
                                "CHARACTER_OCTET_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, CHARACTER_SET_NAME, "
-                               "IS_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "IS_NULLABLE, COLLATION_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                                "TABLE_NAME IN (%1)")
                     .arg(marks),
                 conn, data::CursorType::Static, data::LockType::ReadOnly, params);
-        for (; !rs.Eof(); rs.MoveNext())
-            types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(),
-                          from_schema(rs.text(1), rs.text(2), rs.text(3), rs.Fields(4), rs.Fields(5), rs.Fields(6),
-                                      rs.Fields(7), rs.text(8), rs.text(9) == QLatin1String("YES")));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Type t = from_schema(rs.text(1), rs.text(2), rs.text(3), rs.Fields(4), rs.Fields(5), rs.Fields(6),
+                                 rs.Fields(7), rs.text(8), rs.text(9) == QLatin1String("YES"));
+            t.charset = rs.text(8);
+            t.collation = rs.text(10);
+            types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(), t);
+        }
     }
     loaded_ = true;
 }

@@ -27,6 +27,8 @@ struct Type {
     bool counts_bytes = false;
     bool single_byte = false;  // the text's character set takes one byte a character
     bool nullable = false;
+    QString charset;      // texts: the character set and collation the column compares by (empty otherwise)
+    QString collation;
     bool is_number() const { return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::Real; }
 };
 

@@ -1,5 +1,6 @@
 #include "Adventure_Tool.h"
 
+#include "BoundRows.h"
 #include "ButtonEx.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -31,20 +32,12 @@ void copy_rows(const QString& table, const QHash<QString, QString>& overwrite, c
         quoted << QStringLiteral("`%1`").arg(c);
         select << overwrite.value(c.toLower(), QStringLiteral("src.`%1`").arg(c));
     }
-    QStringList first;
-    for (const QString& n : map_names)
-        first << QStringLiteral("? AS %1").arg(n);
-    const QString plain = QStringLiteral("SELECT ") + loot::placeholders(map_names.size());
     for (int start = 0; start < map.size(); start += spawn_db::kBatch) {
-        QStringList selects;
         QVariantList values = select_params;
-        for (int i = start; i < qMin(map.size(), start + spawn_db::kBatch); ++i) {
-            selects << (i == start ? QStringLiteral("SELECT ") + first.join(u',') : plain);
-            values << map[i];
-        }
+        const QString selects =
+            bound_rows::select_rows(map_names, map, start, qMin(map.size(), start + spawn_db::kBatch), values);
         Module1::db_conn->Execute(QStringLiteral("INSERT INTO `%1` (%2) SELECT %3 FROM `%1` src JOIN (%4) m ON %5")
-                                      .arg(table, quoted.join(u','), select.join(u','),
-                                           selects.join(QStringLiteral(" UNION ALL ")), on),
+                                      .arg(table, quoted.join(u','), select.join(u','), selects, on),
                                   values);
     }
 }

@@ -176,6 +176,7 @@ void Grid_Edit::showmethegrid_grids(qint32 gridnumber)
                                "WHERE zoneid = ? AND gridid = ? ORDER BY number"),
                 Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, {zone_id(), gridnumber});
         Module1::record_count = rs.RecordCount();
+        shown_ = Shown{zone_id(), gridnumber};  // also a grid without waypoints: Save gives it its first ones
         if (rs.RecordCount() == 0) {
             rs.Close();
             ui::msg_box(QStringLiteral("No GRIDS_POINTS for this GRID:") + QString::number(gridnumber));
@@ -186,6 +187,7 @@ void Grid_Edit::showmethegrid_grids(qint32 gridnumber)
         for (int row = 1; !rs.Eof(); ++row, rs.MoveNext()) {
             PointRow& p = points_[row - 1];
             p.read = true;
+            p.number = rs.Fields(6).toLongLong();
             grids->setCellValue(row, 1, rs.Fields(6));
             for (int k = 0; k < 4; ++k) {
                 p.stored[k] = rs.Fields(1 + k).toDouble();
@@ -194,8 +196,8 @@ void Grid_Edit::showmethegrid_grids(qint32 gridnumber)
             grids->setCellValue(row, 6, rs.Fields(5));
         }
         rs.Close();
-        shown_ = Shown{zone_id(), gridnumber};
     } catch (const data::DbError& e) {
+        empty_waypoints();  // no half-read grid that a Save would write back
         shared_db::show_failure(QStringLiteral("Showing the grid's waypoints"), e);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 
 #include <QLabel>
@@ -61,8 +62,11 @@ public:
     };
     std::optional<Shown> shown() const { return shown_; }
 
-    // What a waypoint row was read with: its stored position (x, y, z, heading), and which of them were typed.
+    // What a waypoint row was read with: the number it is stored under (none for a row added here; the
+    // columns the list does not show follow it), its stored position (x, y, z, heading), and which of them
+    // were typed.
     struct PointRow {
+        std::optional<qint64> number;
         std::array<double, 4> stored{};
         std::array<bool, 4> typed{};
         bool read = false;
@@ -73,10 +77,13 @@ private:
     void empty_waypoints();
     void renumber();
     qint32 zone_id() const;
-    QString read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows) const;
+    QString read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows, QList<int>* grid_rows = nullptr);
+    QString read_grid_types(QList<QVariantList>& types, qint64& target);
+    void remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows);
 
     std::optional<Shown> shown_;
     QVector<PointRow> points_;  // one per row of `grids`
+    column_types::ColumnTypes types_{{"grid", "grid_entries"}};  // read on the first save or copy
 };
 
 // The help text on the type codes.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 using grid_check::Column;
@@ -17,7 +18,7 @@ using grid_check::Empty;
 using grid_check::Kind;
 using grid_check::kInt32Hi;
 using grid_check::kInt32Lo;
-using grid_check::kReal;
+using spawn_db::server_checked;
 
 namespace {
 
@@ -43,14 +44,15 @@ bool in_transaction(const QString& action, Work work)
 
 }  // namespace
 
-// Reads the waypoint rows: number, x, y, z, heading, pause. Rows with an empty pause cell are left out when
-// asked; numbers may appear only once. A position the user did not change goes as it was read.
-QString Grid_Edit::read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows) const
+// Reads the waypoint rows: number, x, y, z, heading, pause, each checked against its column as the server
+// reports it. Rows with an empty pause cell are left out when asked; numbers may appear only once. A position
+// the user did not change goes as it was read. `grid_rows` receives the grid row of each row read.
+QString Grid_Edit::read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows, QList<int>* grid_rows)
 {
-    const Empty empty = Empty::Refuse;  // every written cell must hold a number
-    const QList<Column> cols = {{1, Kind::Integer, kInt32Lo, kInt32Hi, empty}, {2, Kind::Real, -kReal, kReal, empty},
-                                {3, Kind::Real, -kReal, kReal, empty},         {4, Kind::Real, -kReal, kReal, empty},
-                                {5, Kind::Real, -kReal, kReal, empty},         {6, Kind::Integer, kInt32Lo, kInt32Hi, empty}};
+    const QList<Column> cols = grid_check::with_server_types(
+        {server_checked(1, Kind::Integer), server_checked(2, Kind::Real), server_checked(3, Kind::Real),
+         server_checked(4, Kind::Real), server_checked(5, Kind::Real), server_checked(6, Kind::Integer)},
+        types_, QStringLiteral("grid_entries"), kEntryColumns.mid(2));
     QHash<qlonglong, int> row_of_number;
     for (int row = 1; row <= grids->RowCount(); ++row) {
         if (skip_empty_pause && grids->CellIsEmpty(row, 6))
@@ -74,8 +76,120 @@ QString Grid_Edit::read_waypoints(bool skip_empty_pause, QList<QVariantList>& ro
                    grid_check::nothing_saved();
         row_of_number.insert(number, row);
         rows << values;
+        if (grid_rows)
+            *grid_rows << row;
     }
     return {};
+}
+
+// Reads the grid list's rows (id, type, type2) and the id of the current row.
+QString Grid_Edit::read_grid_types(QList<QVariantList>& types, qint64& target)
+{
+    const QList<Column> type_cols =
+        grid_check::with_server_types({server_checked(2, Kind::Integer), server_checked(3, Kind::Integer)}, types_,
+                                      QStringLiteral("grid"), {QStringLiteral("type"), QStringLiteral("type2")});
+    for (int row = 1; row <= allgrids->RowCount(); ++row) {
+        qint64 id = 0;
+        if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id))
+            return QStringLiteral("Row %1 of the grid list: \"id\" must be a whole number, not \"%2\".")
+                       .arg(row)
+                       .arg(allgrids->CellText(row, 1)) +
+                   grid_check::nothing_saved();
+        QVariantList values{id};
+        const QString problem = grid_check::read_row(*allgrids, kGrids, row, type_cols, values);
+        if (!problem.isEmpty())
+            return problem;
+        types << values;
+        if (row == allgrids->CurRow())
+            target = id;
+    }
+    return {};
+}
+
+namespace {
+
+// `count` numbers that none of `used` holds, within lo to hi: above the largest used one, else below the
+// smallest.
+QList<qint64> free_numbers(const QSet<qint64>& used, int count, qint64 lo, qint64 hi)
+{
+    QList<qint64> out;
+    if (count == 0)
+        return out;
+    qint64 top = lo, bottom = hi;
+    for (qint64 n : used) {
+        top = std::max(top, n);
+        bottom = std::min(bottom, n);
+    }
+    const bool above = top <= hi - count;
+    for (int i = 1; i <= count; ++i)
+        out << (above ? top + i : bottom - i);
+    return out;
+}
+
+// Writes the waypoints of one grid: those read before keep their rows (the columns the list does not show stay
+// with the waypoint, whatever its new number), the others are added, and the rest of the grid's waypoints go.
+// `rows` are number, x, y, z, heading, pause; `stored_as` the number each was read with (none: added here).
+void write_waypoints(qint32 zone, qint64 grid, const QList<QVariantList>& rows,
+                     const QList<std::optional<qint64>>& stored_as, qint64 lo, qint64 hi)
+{
+    QVariantList kept;
+    QSet<qint64> used;
+    QList<int> moved;
+    for (int i = 0; i < rows.size(); ++i) {
+        used.insert(rows[i][0].toLongLong());
+        if (!stored_as[i])
+            continue;
+        kept << *stored_as[i];
+        used.insert(*stored_as[i]);
+        if (*stored_as[i] != rows[i][0].toLongLong())
+            moved << i;
+    }
+    const QVariantList where{zone, grid};
+    Module1::db_conn->Execute(
+        QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?") +
+            (kept.isEmpty() ? QString()
+                            : QStringLiteral(" AND number NOT IN (%1)").arg(loot::placeholders(kept.size()))),
+        where + kept);
+    // Renumbered waypoints first move out of the way, so no number is held twice on the way.
+    const QList<qint64> spare = free_numbers(used, moved.size(), lo, hi);
+    QList<QVariantList> moves;
+    QHash<int, qint64> key_of;
+    for (int k = 0; k < moved.size(); ++k) {
+        moves << QVariantList{*stored_as[moved[k]], spare[k]};
+        key_of.insert(moved[k], spare[k]);
+    }
+    const QString in_grid = QStringLiteral("t.zoneid = ? AND t.gridid = ?");
+    spawn_db::update_by_key(QStringLiteral("grid_entries"), QStringLiteral("number"), {"number"}, moves, in_grid,
+                            where);
+    QList<QVariantList> updates, added;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!stored_as[i])
+            added << (QVariantList{grid, zone} + rows[i]);
+        else
+            updates << (QVariantList{key_of.value(i, *stored_as[i])} + rows[i]);
+    }
+    spawn_db::update_by_key(QStringLiteral("grid_entries"), QStringLiteral("number"), kEntryColumns.mid(2), updates,
+                            in_grid, where);
+    spawn_db::insert_rows(QStringLiteral("grid_entries"), kEntryColumns, added);
+}
+
+}  // namespace
+
+// After a Save, the picture of each written waypoint is what is stored; a row left out is stored no more.
+void Grid_Edit::remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows)
+{
+    for (PointRow& p : points_)
+        p.number.reset();
+    points_.resize(grids->RowCount());
+    for (int i = 0; i < rows.size(); ++i) {
+        PointRow& p = points_[grid_rows[i] - 1];
+        p.number = rows[i][0].toLongLong();
+        p.read = true;
+        for (int k = 0; k < 4; ++k) {
+            p.stored[k] = rows[i][1 + k].toDouble();
+            p.typed[k] = false;
+        }
+    }
 }
 
 void Grid_Edit::addgridrow_Click()
@@ -101,7 +215,16 @@ void Grid_Edit::Copy_grid_Click()
     if (allgrids->CurRow() < 1 || grids->RowCount() < 1 || allgrids->RowCount() < 1)
         return;
     QList<QVariantList> rows;
-    const QString problem = read_waypoints(false, rows);
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
+    QString problem;
+    try {
+        problem = read_waypoints(false, rows);
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Copy Grid"), e);
+        return;
+    }
     if (!problem.isEmpty()) {
         ui::msg_box(problem.chopped(grid_check::nothing_saved().size()) + QStringLiteral(" Nothing was copied."));
         return;
@@ -180,75 +303,53 @@ void Grid_Edit::remove_grid_Click()
 
 void Grid_Edit::Savex_Click()
 {
-    const int current = allgrids->CurRow();
-    if (current < 1)
+    if (allgrids->CurRow() < 1)
         return;
-    const QList<Column> type_cols = {{2, Kind::Integer, kInt32Lo, kInt32Hi}, {3, Kind::Integer, kInt32Lo, kInt32Hi}};
-    QList<QVariantList> types;
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
+    QList<QVariantList> types, rows;
+    QList<int> grid_rows;
     qint64 target = 0;
-    for (int row = 1; row <= allgrids->RowCount(); ++row) {
-        qint64 id = 0;
-        if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id)) {
-            ui::msg_box(QStringLiteral("Row %1 of the grid list: \"id\" must be a whole number, not \"%2\".")
-                            .arg(row)
-                            .arg(allgrids->CellText(row, 1)) +
-                        grid_check::nothing_saved());
-            return;
-        }
-        QVariantList values{id};
-        const QString problem = grid_check::read_row(*allgrids, kGrids, row, type_cols, values);
-        if (!problem.isEmpty()) {
-            ui::msg_box(problem);
-            return;
-        }
-        types << values;
-        if (row == current)
-            target = id;
-    }
     const qint32 zone = zone_id();
-    // The waypoints go only into the grid they were read for, in the zone the list shows.
-    const bool with_waypoints = shown_ && shown_->zoneid == zone && shown_->gridid == target;
-    QList<QVariantList> rows;
-    if (with_waypoints) {
-        const QString problem = read_waypoints(true, rows);
-        if (!problem.isEmpty()) {
-            ui::msg_box(problem);
-            return;
-        }
+    bool with_waypoints = false;
+    QString problem;
+    column_types::Type number_type;
+    try {
+        problem = read_grid_types(types, target);
+        // The waypoints go only into the grid they were read for, in the zone the list shows; rows added while
+        // no grid is shown go into the grid of the current row.
+        with_waypoints = shown_ ? shown_->zoneid == zone && shown_->gridid == target : grids->RowCount() > 0;
+        if (problem.isEmpty() && with_waypoints)
+            problem = read_waypoints(true, rows, &grid_rows);
+        if (const auto t = types_.of(Module1::db_conn, QStringLiteral("grid_entries"), QStringLiteral("number")))
+            number_type = *t;
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Save"), e);
+        return;
     }
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem);
+        return;
+    }
+    QList<std::optional<qint64>> stored_as;
+    for (int r : grid_rows)
+        stored_as << points_.value(r - 1).number;
+    const qint64 lo = number_type.kind == column_types::Kind::Integer ? number_type.int_lo : qint64(kInt32Lo);
+    const qint64 hi = number_type.kind == column_types::Kind::Integer ? qint64(std::min<qulonglong>(number_type.int_hi, kInt32Hi))
+                                                                      : qint64(kInt32Hi);
     const bool done = in_transaction(QStringLiteral("Save"), [&] {
         spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
                                 QStringLiteral("t.zoneid = ?"), {zone});
-        if (!with_waypoints)
-            return;
-        QVariantList numbers;
-        QList<QVariantList> entries;
-        for (const QVariantList& r : rows) {
-            numbers << r[0];
-            entries << (QVariantList{target, zone} + r);
-        }
-        Module1::db_conn->Execute(
-            QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?") +
-                (numbers.isEmpty() ? QString()
-                                   : QStringLiteral(" AND number NOT IN (%1)").arg(loot::placeholders(numbers.size()))),
-            QVariantList{zone, target} + numbers);
-        if (entries.isEmpty())
-            return;
-        QStringList tuples;
-        QVariantList values;
-        for (const QVariantList& e : entries) {
-            tuples << QStringLiteral("(?,?,?,?,?,?,?,?)");
-            values << e;
-        }
-        Module1::db_conn->Execute(
-            QStringLiteral("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause) VALUES %1 "
-                           "ON DUPLICATE KEY UPDATE x = VALUES(x), y = VALUES(y), z = VALUES(z), "
-                           "heading = VALUES(heading), pause = VALUES(pause)")
-                .arg(tuples.join(u',')),
-            values);
+        if (with_waypoints)
+            write_waypoints(zone, target, rows, stored_as, lo, hi);
     });
     if (!done)
         return;
+    if (with_waypoints) {
+        remember_saved(rows, grid_rows);
+        shown_ = Shown{zone, static_cast<qint32>(target)};
+    }
     Module1::current_gridid = static_cast<qint32>(target);
     ui::msg_box(QStringLiteral("Completed!"));
     QApplication::beep();

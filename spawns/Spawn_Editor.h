@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 
 #include <QLabel>
@@ -7,12 +8,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 #include <QVector>
 #include <array>
 #include <functional>
 
+namespace data {
+class Recordset;
+}
 class ButtonEx;
 class LiteBtnCtrl;
 class QAction;
@@ -101,12 +106,16 @@ private:
     void build_layout();
     void connect_handlers();
     void select_group_row(int row);
+    void fill_group_row(int row, const data::Recordset& rs);
+    QString placeholder_misfit(qint64 npc, const QString& zone);
     void clear_details();
     bool ask_tool_value(const QString& prompt, qint64& value);
     QList<qint32> listed_groups() const;
     void finish_tool();
 
     qint32 shown_group_ = 0;
+    QHash<qint64, QString> read_names_;  // group names as the group grid was filled with them, by group id
+    column_types::ColumnTypes types_{{"spawngroup", "spawnentry", "spawn2"}};  // read on the first save
     QSet<qint64> shown_members_;   // member NPC ids the member grid was filled with
     QSet<qint64> shown_points_;    // spawn point ids the spawn point grid was filled with
     QVector<PointRow> points_;     // one per spawn2_grid row

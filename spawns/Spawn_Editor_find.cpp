@@ -62,16 +62,17 @@ QString find_query(const QString& n, const QString& z, QVariantList& params)
     return sql;
 }
 
-// Fills row `row` of the group grid from the current record (the group columns, in order).
-void fill_group_row(qv::IGrid& grid, int row, const data::Recordset& rs)
-{
-    grid.setCellValue(row, 1, rs.Fields(0));
-    grid.setCellValue(row, 2, rs.text(1));
-    for (int c = 3; c <= 9; ++c)
-        grid.setCellValue(row, c, rs.Fields(c - 1));
-}
-
 }  // namespace
+
+// Fills row `row` of the group grid from the current record (the group columns, in order).
+void Spawn_Editor::fill_group_row(int row, const data::Recordset& rs)
+{
+    spawngroup_grid->setCellValue(row, 1, rs.Fields(0));
+    spawngroup_grid->setCellValue(row, 2, rs.text(1));
+    for (int c = 3; c <= 9; ++c)
+        spawngroup_grid->setCellValue(row, c, rs.Fields(c - 1));
+    read_names_.insert(rs.Fields(0).toLongLong(), rs.text(1));
+}
 
 void Spawn_Editor::LiteBtnCtrl1_Click()
 {
@@ -84,6 +85,7 @@ void Spawn_Editor::LiteBtnCtrl1_Click()
 void Spawn_Editor::find_spawngroups()
 {
     spawngroup_grid->Clear();
+    read_names_.clear();
     clear_details();
     spawngroup_selected->setText(QStringLiteral("Current Selected:NONE"));
     if (!shared_db::reopen())
@@ -132,7 +134,7 @@ void Spawn_Editor::find_spawngroups()
                     Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, part);
             for (; !rs.Eof(); rs.MoveNext())
                 for (int row : rows_of.value(rs.Fields(0).toLongLong()))
-                    fill_group_row(*spawngroup_grid, row, rs);
+                    fill_group_row(row, rs);
             rs.Close();
         }
         spawngroup_grid->setRedraw(true);
@@ -163,9 +165,10 @@ void Spawn_Editor::Command1_Click()
         }
         spawngroup_grid->setRedraw(false);
         spawngroup_grid->Clear();
+        read_names_.clear();
         spawngroup_grid->setRowCount(rs.RecordCount());
         for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
-            fill_group_row(*spawngroup_grid, row, rs);
+            fill_group_row(row, rs);
         rs.Close();
         spawngroup_grid->setRedraw(true);
     } catch (const data::DbError& e) {

@@ -18,40 +18,39 @@ using grid_check::Empty;
 using grid_check::Kind;
 using grid_check::kInt32Hi;
 using grid_check::kInt32Lo;
-using grid_check::kReal;
+using spawn_db::server_checked;
 
 namespace {
 
+// The columns the save writes, each cell checked against its column as the server reports it.
 const QStringList kGroupFields = {"name", "spawn_limit", "dist", "max_x", "min_x", "max_y", "min_y", "delay"};
-const QList<Column> kGroupCells = {{2, Kind::Text, 0, 0, Empty::Blank, 50},  {3, Kind::Integer, -128, 127},
-                                   {4, Kind::Real, -kReal, kReal},          {5, Kind::Real, -kReal, kReal},
-                                   {6, Kind::Real, -kReal, kReal},          {7, Kind::Real, -kReal, kReal},
-                                   {8, Kind::Real, -kReal, kReal},          {9, Kind::Integer, kInt32Lo, kInt32Hi}};
+const QList<Column> kGroupCells = {
+    server_checked(2, Kind::Text, Empty::Blank), server_checked(3, Kind::Integer), server_checked(4, Kind::Real),
+    server_checked(5, Kind::Real),               server_checked(6, Kind::Real),    server_checked(7, Kind::Real),
+    server_checked(8, Kind::Real),               server_checked(9, Kind::Integer)};
 
-const QStringList kPointFields = {"zone",    "x",       "y",          "z",         "heading",
-                                  "respawntime", "variance", "pathgrid", "version", "_condition",
-                                  "cond_value",  "enabled"};
+const QStringList kPointFields = {"zone",        "x",        "y",        "z",       "heading",    "respawntime",
+                                  "variance",    "pathgrid", "version",  "_condition", "cond_value", "enabled"};
 const QList<Column> kPointCells = {
-    {1, Kind::Text, 0, 0, Empty::Null, 32},       {2, Kind::Real, -kReal, kReal},
-    {3, Kind::Real, -kReal, kReal},               {4, Kind::Real, -kReal, kReal},
-    {5, Kind::Real, -kReal, kReal},               {6, Kind::Integer, kInt32Lo, kInt32Hi},
-    {7, Kind::Integer, kInt32Lo, kInt32Hi},       {8, Kind::Integer, kInt32Lo, kInt32Hi},
-    {9, Kind::Integer, -32768, 32767},            {10, Kind::Integer, 0, 16777215},
-    {11, Kind::Integer, -8388608, 8388607},       {12, Kind::Integer, 0, 255}};
+    server_checked(1, Kind::Text, Empty::Null), server_checked(2, Kind::Real),     server_checked(3, Kind::Real),
+    server_checked(4, Kind::Real),              server_checked(5, Kind::Real),     server_checked(6, Kind::Integer),
+    server_checked(7, Kind::Integer),           server_checked(8, Kind::Integer),  server_checked(9, Kind::Integer),
+    server_checked(10, Kind::Integer),          server_checked(11, Kind::Integer), server_checked(12, Kind::Integer)};
 
 const QString kGroupList = QStringLiteral("spawn group");
 const QString kMemberList = QStringLiteral("spawn entry");
 const QString kPointList = QStringLiteral("spawn location");
 
-// A member id cell: a whole number that fits the column.
-QString read_member_id(const qv::IGrid& grid, int row, qint64& id)
+// A member id cell: a whole number that the column holds.
+QString read_member_id(const qv::IGrid& grid, const Column& c, int row, qint64& id)
 {
-    if (spawn_db::whole_number(grid.CellText(row, 1), kInt32Lo, kInt32Hi, id))
-        return {};
-    return QStringLiteral("Row %1 of the %2 list: \"npcID\" must be a whole NPC id, not \"%3\".")
-               .arg(row)
-               .arg(kMemberList, grid.CellText(row, 1)) +
-           grid_check::nothing_saved();
+    if (!spawn_db::whole_number(grid.CellText(row, 1), LLONG_MIN / 2, LLONG_MAX / 2, id))
+        return QStringLiteral("Row %1 of the %2 list: \"npcID\" must be a whole NPC id, not \"%3\".")
+                   .arg(row)
+                   .arg(kMemberList, grid.CellText(row, 1)) +
+               grid_check::nothing_saved();
+    QVariant value;
+    return grid_check::read_cell(grid, kMemberList, row, c, value);
 }
 
 // Two member rows naming the same NPC: ids compare as numbers, two empty cells count as the same.
@@ -84,6 +83,7 @@ quint32 seed_from_clock() { return static_cast<quint32>(QDateTime::currentMSecsS
 // What one save writes, read and checked from the grids before anything is sent.
 struct SpawnSave {
     QList<QVariantList> groups;      // id, then the group columns
+    QList<int> group_rows;           // the grid row of each
     qint32 last_group = 0;
     bool with_members = false;
     QList<QVariantList> members;     // npcID, chance
@@ -93,17 +93,20 @@ struct SpawnSave {
     QList<QVariantList> new_points;  // the 12 columns
     QVariantList gone_points;
 
-    QString read(const Spawn_Editor& w);
-    QString read_groups(const Spawn_Editor& w);
-    QString read_members(const Spawn_Editor& w);
-    QString read_points(const Spawn_Editor& w);
+    QString read(Spawn_Editor& w);
+    QString read_groups(Spawn_Editor& w);
+    QString read_members(Spawn_Editor& w);
+    QString read_points(Spawn_Editor& w);
+    QString check_names(Spawn_Editor& w) const;
     void write(qint32 target) const;
 };
 
-QString SpawnSave::read_groups(const Spawn_Editor& w)
+QString SpawnSave::read_groups(Spawn_Editor& w)
 {
     const qv::IGrid& g = *w.spawngroup_grid;
-    QHash<QString, qint64> group_of_name;
+    const QList<Column> cells =
+        grid_check::with_server_types(kGroupCells, w.types_, QStringLiteral("spawngroup"), kGroupFields);
+    QHash<qint64, int> index_of_id;
     for (int row = 1; row <= g.RowCount(); ++row) {
         if (g.CellText(row, 1).trimmed().isEmpty())
             continue;  // a listed group without a row to write
@@ -114,37 +117,95 @@ QString SpawnSave::read_groups(const Spawn_Editor& w)
                        .arg(kGroupList, g.CellText(row, 1)) +
                    grid_check::nothing_saved();
         QVariantList values{id};
-        QString problem = grid_check::read_row(g, kGroupList, row, kGroupCells, values);
+        QString problem = grid_check::read_row(g, kGroupList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
-        const QString name = values[1].toString();
-        if (group_of_name.contains(name) && group_of_name.value(name) != id)
-            return QStringLiteral("Row %1 of the %2 list: the name \"%3\" is given to groups %4 and %5; each group "
-                                  "needs a name of its own.")
-                       .arg(row)
-                       .arg(kGroupList, name)
-                       .arg(group_of_name.value(name))
-                       .arg(id) +
-                   grid_check::nothing_saved();
-        group_of_name.insert(name, id);
+        // A group listed more than once (FIND lists it once per member) is written once.
+        if (index_of_id.contains(id)) {
+            const int first = index_of_id.value(id);
+            if (groups[first] != values)
+                return QStringLiteral("Rows %1 and %2 of the %3 list show group %4 with different values; make "
+                                      "them the same.")
+                           .arg(group_rows[first])
+                           .arg(row)
+                           .arg(kGroupList)
+                           .arg(id) +
+                       grid_check::nothing_saved();
+            continue;
+        }
+        index_of_id.insert(id, groups.size());
         groups << values;
+        group_rows << row;
         last_group = static_cast<qint32>(id);
     }
     return {};
 }
 
-QString SpawnSave::read_members(const Spawn_Editor& w)
+// The new names (those that differ from the names read) against every group's name and each other, compared as
+// the name column compares them (its collation: case, trailing blanks), in one query: a name the unique key
+// would refuse is refused here, before anything is written.
+QString SpawnSave::check_names(Spawn_Editor& w) const
+{
+    QList<QVariantList> renamed;  // id, name, position in `groups` + 1
+    QVariantList names;
+    for (int i = 0; i < groups.size(); ++i) {
+        const qint64 id = groups[i][0].toLongLong();
+        const QString name = groups[i][1].toString();
+        if (w.read_names_.contains(id) && w.read_names_.value(id) == name)
+            continue;
+        renamed << QVariantList{id, name, i + 1};
+        names << name;
+    }
+    if (renamed.isEmpty())
+        return {};
+    column_types::Type name_type;
+    if (const auto t = w.types_.of(Module1::db_conn, QStringLiteral("spawngroup"), QStringLiteral("name")))
+        name_type = *t;
+    QVariantList values = names;
+    QStringList selects;
+    for (const QVariantList& r : renamed) {
+        selects << QStringLiteral("SELECT ?, %1, ?").arg(spawn_db::collated(QStringLiteral("CAST(? AS CHAR)"), name_type));
+        values << r;
+    }
+    auto& rs = *Module1::db_rs;
+    rs.Open(QStringLiteral("SELECT MIN(NULLIF(u.pos, 0)) AS first_pos, GROUP_CONCAT(DISTINCT u.id ORDER BY u.id) FROM "
+                           "(SELECT id, %1 AS n, 0 AS pos FROM spawngroup WHERE name IN (%2) UNION ALL %3) u "
+                           "GROUP BY u.n HAVING COUNT(DISTINCT u.id) > 1 AND MAX(u.pos) > 0 ORDER BY first_pos LIMIT 1")
+                .arg(spawn_db::collated(QStringLiteral("name"), name_type), loot::placeholders(names.size()),
+                     selects.join(QStringLiteral(" UNION ALL "))),
+            Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, values);
+    if (rs.Eof()) {
+        rs.Close();
+        return {};
+    }
+    const int first = rs.Fields(0).toInt() - 1;
+    QStringList others = rs.text(1).split(u',');
+    rs.Close();
+    const QString id = groups[first][0].toString();
+    others.removeAll(id);
+    return QStringLiteral("Row %1 of the %2 list: group %3 cannot take the name \"%4\": group %5 has it, in the "
+                          "database or in this list, as the database compares names (case and trailing blanks may "
+                          "not count). Each group needs a name of its own.")
+               .arg(group_rows[first])
+               .arg(kGroupList, id, groups[first][1].toString(), others.join(QStringLiteral(", "))) +
+           grid_check::nothing_saved();
+}
+
+QString SpawnSave::read_members(Spawn_Editor& w)
 {
     const qv::IGrid& g = *w.spawnentry_grid;
+    const QList<Column> cells = grid_check::with_server_types(
+        {server_checked(1, Kind::Integer), server_checked(3, Kind::Integer)}, w.types_, QStringLiteral("spawnentry"),
+        {QStringLiteral("npcID"), QStringLiteral("chance")});
     QSet<qint64> kept;
     for (int row = 1; row <= g.RowCount(); ++row) {
         if (g.CellText(row, 1).trimmed().isEmpty())
             continue;
         qint64 id = 0;
-        QString problem = read_member_id(g, row, id);
+        QString problem = read_member_id(g, cells[0], row, id);
         QVariant chance;
         if (problem.isEmpty())
-            problem = grid_check::read_cell(g, kMemberList, row, {3, Kind::Integer, -32768, 32767}, chance);
+            problem = grid_check::read_cell(g, kMemberList, row, cells[1], chance);
         if (!problem.isEmpty())
             return problem;
         members << QVariantList{id, chance};
@@ -156,13 +217,15 @@ QString SpawnSave::read_members(const Spawn_Editor& w)
     return {};
 }
 
-QString SpawnSave::read_points(const Spawn_Editor& w)
+QString SpawnSave::read_points(Spawn_Editor& w)
 {
     const qv::IGrid& g = *w.spawn2_grid;
+    const QList<Column> cells =
+        grid_check::with_server_types(kPointCells, w.types_, QStringLiteral("spawn2"), kPointFields);
     QSet<qint64> kept;
     for (int row = 1; row <= g.RowCount(); ++row) {
         QVariantList values;
-        QString problem = grid_check::read_row(g, kPointList, row, kPointCells, values);
+        QString problem = grid_check::read_row(g, kPointList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
         const Spawn_Editor::PointRow p = w.points_.value(row - 1);
@@ -184,9 +247,11 @@ QString SpawnSave::read_points(const Spawn_Editor& w)
     return {};
 }
 
-QString SpawnSave::read(const Spawn_Editor& w)
+QString SpawnSave::read(Spawn_Editor& w)
 {
     QString problem = read_groups(w);
+    if (problem.isEmpty())
+        problem = check_names(w);
     if (!problem.isEmpty() || w.shown_group_ == 0)
         return problem;
     with_members = w.spawnentry_grid->RowCount() > 0;
@@ -237,22 +302,34 @@ void Spawn_Editor::save_Click()
     }
     if (spawngroup_grid->CurRow() < 1)
         return;
+    Module1::read_db_ini();
+    if (!shared_db::reopen())
+        return;
     SpawnSave s;
-    const QString problem = s.read(*this);
+    QString problem;
+    try {
+        problem = s.read(*this);
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Save"), e);
+        return;
+    }
     if (!problem.isEmpty()) {
         ui::msg_box(problem);
         return;
     }
-    Module1::read_db_ini();
     const qint32 target = shown_group_;
     if (!shared_db::in_transaction(QStringLiteral("Save"), [&] { s.write(target); }))
         return;
+    for (const QVariantList& g : s.groups)
+        read_names_.insert(g[0].toLongLong(), g[1].toString());
     selected_spawngroup = s.with_members ? target : (s.last_group ? s.last_group : selected_spawngroup);
     if (shown_group_ == 0 && (spawnentry_grid->RowCount() > 0 || spawn2_grid->RowCount() > 0)) {
         ui::msg_box(QStringLiteral("No spawn group is shown: only the listed groups were saved. Select a group "
                                    "to edit its entries and locations."));
         return;
     }
+    if (s.with_members)
+        decode_spawn_data();  // what is stored now, with the new spawn points' ids: Save can be repeated
     if (!s.with_points)
         return;
     beep_twice();
@@ -261,11 +338,28 @@ void Spawn_Editor::save_Click()
 
 // ---- new group ----
 
+// Why the placeholder member or spawn point zone does not fit its column (empty when both fit).
+QString Spawn_Editor::placeholder_misfit(qint64 npc, const QString& zone)
+{
+    const struct {
+        const char* table;
+        const char* column;
+        const char* box;
+        QVariant value;
+    } checks[] = {{"spawnentry", "npcID", "NPC ID", npc}, {"spawn2", "zone", "Zone Name", zone}};
+    for (const auto& c : checks) {
+        const auto t = types_.of(Module1::db_conn, QString::fromLatin1(c.table), QString::fromLatin1(c.column));
+        if (t && !column_types::misfit(*t, c.value).isEmpty())
+            return column_types::refusal(QStringLiteral("The %1 box").arg(QString::fromLatin1(c.box)), *t, c.value);
+    }
+    return {};
+}
+
 void Spawn_Editor::New_Spawngroup_id_Click()
 {
     qint64 npc = 21005;
     if (npcname->text() != QLatin1String("ALL") &&
-        !spawn_db::whole_number(npcname->text(), kInt32Lo, kInt32Hi, npc)) {
+        !spawn_db::whole_number(npcname->text(), LLONG_MIN / 2, LLONG_MAX / 2, npc)) {
         ui::msg_box(QStringLiteral("Type an NPC id, or \"ALL\" for the placeholder NPC 21005, into the NPC ID box "
                                    "before making a new spawn group. Nothing was made."));
         return;
@@ -273,10 +367,6 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     const QString zone = (zonename->text() == QLatin1String("ALL") || zonename->text().isEmpty())
                              ? QStringLiteral("zonename")
                              : zonename->text();
-    if (zone.size() > 32) {
-        ui::msg_box(QStringLiteral("The zone name \"%1\" is longer than 32 characters. Nothing was made.").arg(zone));
-        return;
-    }
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -284,6 +374,11 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     QString name;
     qint32 id = 0;
     try {
+        const QString misfit = placeholder_misfit(npc, zone);
+        if (!misfit.isEmpty()) {
+            ui::msg_box(misfit + QStringLiteral(" Nothing was made."));
+            return;
+        }
         const Module1::FreeIds free = Module1::find_free_ids(QStringLiteral("SELECT id FROM spawngroup WHERE id="), 1000,
                                                              999999, Module1::FreeIdsWanted::First);
         if (!free.first)
@@ -314,6 +409,8 @@ void Spawn_Editor::New_Spawngroup_id_Click()
         return;
     }
     spawngroup_grid->Clear();
+    read_names_.clear();
+    read_names_.insert(id, name);
     clear_details();
     spawngroup_grid->setRowCount(1);
     spawngroup_grid->setCellValue(1, 1, id);

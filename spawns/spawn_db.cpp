@@ -1,10 +1,12 @@
 #include "spawn_db.h"
 
+#include "BoundRows.h"
 #include "Module1.h"
 #include "loot_db.h"
 #include "numbers.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace spawn_db {
 
@@ -14,19 +16,12 @@ void update_by_key(const QString& table, const QString& key, const QStringList& 
     QStringList sets;
     for (const QString& c : columns)
         sets << QStringLiteral("t.`%1` = v.`%1`").arg(c);
-    QStringList first_select{QStringLiteral("? AS `%1`").arg(key)};
-    for (const QString& c : columns)
-        first_select << QStringLiteral("? AS `%1`").arg(c);
-    const QString plain_select = QStringLiteral("SELECT ") + loot::placeholders(columns.size() + 1);
+    const QStringList names = QStringList{QStringLiteral("_key")} + columns;
     for (int start = 0; start < rows.size(); start += kBatch) {
-        QStringList selects;
         QVariantList values;
-        for (int i = start; i < qMin(rows.size(), start + kBatch); ++i) {
-            selects << (i == start ? QStringLiteral("SELECT ") + first_select.join(u',') : plain_select);
-            values << rows[i];
-        }
-        Module1::db_conn->Execute(QStringLiteral("UPDATE `%1` t JOIN (%2) v ON t.`%3` = v.`%3` SET %4")
-                                          .arg(table, selects.join(QStringLiteral(" UNION ALL ")), key, sets.join(u',')) +
+        const QString selects = bound_rows::select_rows(names, rows, start, qMin(rows.size(), start + kBatch), values);
+        Module1::db_conn->Execute(QStringLiteral("UPDATE `%1` t JOIN (%2) v ON t.`%3` = v.`_key` SET %4")
+                                          .arg(table, selects, key, sets.join(u',')) +
                                       (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                                   values + where_params);
     }
@@ -65,6 +60,19 @@ QVariantList id_values(const QList<qint32>& ids)
     for (qint32 id : ids)
         out << id;
     return out;
+}
+
+grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty)
+{
+    return {col, kind, -HUGE_VAL, HUGE_VAL, empty};
+}
+
+QString collated(const QString& expr, const column_types::Type& t)
+{
+    static const QRegularExpression name(QStringLiteral("^\\w+$"));
+    if (!name.match(t.charset).hasMatch() || !name.match(t.collation).hasMatch())
+        return expr;
+    return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(expr, t.charset, t.collation);
 }
 
 bool is_number(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid_check.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ namespace spawn_db {
 constexpr int kBatch = 500;
 
 // Updates existing rows in place: each row is the key value followed by the values of `columns`, in order.
-// One UPDATE per kBatch rows; a key without a row changes nothing (no row is created).
+// One UPDATE per kBatch rows; a key without a row changes nothing (no row is created). The key may also be
+// one of `columns` (a row then moves to a new key). Texts are written exactly, trailing blanks included.
 // `where` (with `where_params`) narrows the rows further, e.g. "t.zoneid = ?".
 void update_by_key(const QString& table, const QString& key, const QStringList& columns,
                    const QList<QVariantList>& rows, const QString& where = {}, const QVariantList& where_params = {});
@@ -27,6 +30,13 @@ void for_each_batch(const QString& sql, const QVariantList& before, const QVaria
 
 // Ids as bound values.
 QVariantList id_values(const QList<qint32>& ids);
+
+// A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
+grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);
+
+// The collated form of a text expression, compared and grouped as the column of type `t` compares its values
+// (its character set and collation); the expression itself when the server gave neither.
+QString collated(const QString& expr, const column_types::Type& t);
 
 // A text that reads wholly as a number, blanks around it ignored ("12", " -3 ", "2.5", "1e3").
 bool is_number(const QString& text);

@@ -68,6 +68,50 @@ protected:
     }
 };
 
+// Version 1 of `zone` with n NPCs, each alone in a group of its own with one spawn point, ids from `first`.
+void make_version(const QString& zone, int first, int n)
+{
+    QStringList npcs, groups, members, points;
+    for (int i = first; i < first + n; ++i) {
+        npcs << QString("(%1,'npc_%1',1)").arg(i);
+        groups << QString("(%1,'group_%1')").arg(i);
+        members << QString("(%1,%1,100)").arg(i);
+        points << QString("(%1,%1,'%2',1)").arg(i).arg(zone);
+    }
+    testdb::exec("INSERT INTO npc_types (id, name, version) VALUES " + npcs.join(','));
+    testdb::exec("INSERT INTO spawngroup (id, name) VALUES " + groups.join(','));
+    testdb::exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES " + members.join(','));
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone, version) VALUES " + points.join(','));
+}
+
+// The statements an action sends do not grow with the rows of the version it works on.
+TEST_F(ZoneVersion, ReportAndDeleteSendAsManyStatementsForManyRowsAsForFew)
+{
+    make_version("smallz", 10000, 3);
+    make_version("largez", 20000, 400);
+    Adventure_Tool* t = tool();
+    QList<long long> report, removal;
+    for (const char* zone : {"smallz", "largez"}) {
+        t->zone_select->setText(zone);
+        t->version_select->setText("1");
+        long long sent = data::statements_sent();
+        emit t->ButtonEx2->Click();
+        report << data::statements_sent() - sent;
+        EXPECT_TRUE(t->out->text().contains("the tool should work fine")) << zone;
+        t->Text2->setText(zone);
+        t->Text1->setText("1");
+        sent = data::statements_sent();
+        emit t->del_npc->clicked();
+        removal << data::statements_sent() - sent;
+        EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2 WHERE zone=?", {QString(zone)}), "0");
+    }
+    EXPECT_EQ(report[1], report[0]);
+    EXPECT_LE(report[1], 8);
+    EXPECT_EQ(removal[1], removal[0]);
+    EXPECT_LE(removal[1], 12);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE id >= 10000"), "0");
+}
+
 TEST_F(ZoneVersion, LoadShowsTheBackupHint)
 {
     Adventure_Tool* t = forms::get<Adventure_Tool>();

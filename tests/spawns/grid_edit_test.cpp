@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include "Grid_Edit.h"
+#include "Lenient.h"
 #include "LiteBtnCtrl.h"
 #include "ModuleFixture.h"
 #include "Random.h"
@@ -171,12 +172,149 @@ TEST_F(GridEdit, SaveKeepsDecimalsAndHiddenColumnsAndLeavesOutEmptyPauses)
     EXPECT_EQ(entries(68, 1), (QStringList{"1,10.75,-0.5,3.25,127.5,10,1", "2,25,21,22,23,0,0"}));
     EXPECT_EQ(testdb::scalar("SELECT type2 FROM grid WHERE zoneid=68 AND id=7"), "2");
 
-    // Insert moves the stored values with their rows.
+    // Insert moves the stored values with their rows, and the columns the list does not show with them: the
+    // first waypoint keeps its centerpoint under its new number, the new row takes the column's default.
     e->allgrids->user_press(1, 2);
     e->grids->setCurRow(1);
     emit e->addrow->Click();
     e->Savex->trigger();
-    EXPECT_EQ(entries(68, 1), (QStringList{"1,0,0,0,0,0,1", "2,10.75,-0.5,3.25,127.5,10,0", "3,25,21,22,23,0,0"}));
+    EXPECT_EQ(entries(68, 1), (QStringList{"1,0,0,0,0,0,0", "2,10.75,-0.5,3.25,127.5,10,1", "3,25,21,22,23,0,0"}));
+}
+
+TEST_F(GridEdit, AGridWithoutWaypointsGetsItsFirstOnes)
+{
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(3, 1);  // grid 7: none yet
+    EXPECT_EQ(shown(), QStringList{"No GRIDS_POINTS for this GRID:7"});
+    emit e->plusrow->Click();
+    emit e->plusrow->Click();
+    e->grids->user_edit(2, 2, "40");
+    e->grids->user_edit(2, 6, "12");
+    shown().clear();
+    e->Savex->trigger();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(entries(68, 7), (QStringList{"1,0,0,0,0,0,0", "2,40,0,0,0,12,0"}));
+    const QString after = checksums();
+    e->Savex->trigger();
+    EXPECT_EQ(checksums(), after);
+
+    // Rows added while no grid is shown (a command emptied the list) go into the grid of the current row.
+    emit e->addgridrow->Click();  // grid 8, with its first waypoint
+    e->allgrids->setCurRow(4);
+    emit e->plusrow->Click();
+    emit e->plusrow->Click();
+    e->Savex->trigger();
+    EXPECT_EQ(entries(68, 8), (QStringList{"1,0,0,0,0,0,0", "2,0,0,0,0,0,0"}));
+}
+
+TEST_F(GridEdit, HiddenColumnsFollowTheirWaypointAndSavesCanBeRepeated)
+{
+    // centerpoint is set on waypoints 1 and 5 of grid 1.
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(1, 2);
+    e->grids->setCurRow(1);
+    emit e->addrow->Click();  // a new first row: the old ones become 2, 3, 4
+    e->Savex->trigger();
+    EXPECT_EQ(entries(68, 1), (QStringList{"1,0,0,0,0,0,0", "2,10.75,-0.5,3.25,127.5,10,1", "3,20,21,22,23,0,0",
+                                           "4,-12.25,12.75,0,0,30,1"}));
+    const QString after = checksums();
+    e->Savex->trigger();
+    EXPECT_EQ(checksums(), after);
+
+    // The last one removed, then numbers typed by the user: waypoints 2 and 3 swap places.
+    e->grids->setCurRow(4);
+    emit e->removegridrow->Click();
+    e->grids->user_edit(2, 1, "3");
+    e->grids->user_edit(3, 1, "2");
+    e->Savex->trigger();
+    EXPECT_EQ(entries(68, 1), (QStringList{"1,0,0,0,0,0,0", "2,20,21,22,23,0,0", "3,10.75,-0.5,3.25,127.5,10,1"}));
+    const QString swapped = checksums();
+    e->Savex->trigger();
+    EXPECT_EQ(checksums(), swapped);
+    EXPECT_EQ(entries(2, 1).size(), 2);  // another zone's grid 1 is untouched
+}
+
+// On a lenient server a value the column cannot hold would be stored as the nearest one it can; the save and the
+// copy refuse it before anything is written, as the server reports the column, also on tables without
+// transactions.
+TEST_F(GridEdit, ValuesTheColumnsCannotHoldAreRefusedOnALenientServer)
+{
+    use_lenient_session(dir);
+    testdb::exec("ALTER TABLE grid ENGINE=MyISAM");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=MyISAM");
+    testdb::exec("ALTER TABLE grid_entries MODIFY pause smallint unsigned NOT NULL DEFAULT 0");
+    Grid_Edit* e = editor();
+    const QString before = checksums();
+    const struct {
+        int grid;  // 0 the grid list, 1 the waypoints
+        int row, col;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {0, 2, 2, "3000000000", "Row 2 of the grid list: \"wonder type\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647"},
+        {1, 2, 6, "70000", "Row 2 of the waypoint list: \"pause\" cannot hold \"70000\": it holds whole numbers from 0 to 65535"},
+        {1, 3, 6, "-1", "Row 3 of the waypoint list: \"pause\" cannot hold \"-1\""},
+        {1, 1, 2, "1e39", "Row 1 of the waypoint list: \"x\" cannot hold \"1e39\""},
+    };
+    for (const auto& c : cases) {
+        e->zonename->setText("butcher");
+        emit e->load_zone->clicked();
+        e->allgrids->user_press(1, 2);
+        e->allgrids->setCellValue(3, 3, 2);  // a change that would be written first
+        (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+        shown().clear();
+        e->Savex->trigger();
+        ASSERT_EQ(shown().size(), 1) << c.text;
+        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before) << c.text;
+        EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+        if (c.grid == 1) {
+            shown().clear();
+            emit e->Copy_grid->Click();
+            ASSERT_EQ(shown().size(), 1) << c.text;
+            EXPECT_TRUE(shown()[0].endsWith("Nothing was copied.")) << shown()[0].toStdString();
+            EXPECT_EQ(checksums(), before) << c.text;
+        }
+    }
+    // The limits are stored as typed.
+    e->allgrids->user_press(1, 2);
+    e->grids->user_edit(1, 6, "65535");
+    e->Savex->trigger();
+    EXPECT_EQ(entries(68, 1)[0], "1,10.75,-0.5,3.25,127.5,65535,1");
+    testdb::exec("ALTER TABLE grid_entries MODIFY pause int(10) NOT NULL DEFAULT 0");
+    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
+}
+
+TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
+{
+    QStringList grids, points;
+    for (int g = 10; g < 60; ++g)
+        grids << QString("(%1,68,0,0)").arg(g);
+    for (int n = 1; n <= 1200; ++n)
+        points << QString("(10,68,%1,%1.5,0,0,0,0,%2)").arg(n).arg(n % 2);
+    testdb::exec("INSERT INTO grid (id, zoneid, type, type2) VALUES " + grids.join(','));
+    testdb::exec("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause, centerpoint) VALUES " +
+                 points.join(','));
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(4, 2);  // grid 10
+    ASSERT_EQ(e->grids->RowCount(), 1200);
+    const QString before = checksums();
+    long long sent = data::statements_sent();
+    e->Savex->trigger();
+    // The column types (once per window), the types of 53 grids, the delete, the updates of 1,200 waypoints
+    // (500 a statement).
+    EXPECT_LE(data::statements_sent() - sent, 6);
+    EXPECT_EQ(checksums(), before);
+
+    // Insert at the top renumbers every waypoint: they move aside and back, 500 a statement, and one insert.
+    e->grids->setCurRow(1);
+    emit e->addrow->Click();
+    sent = data::statements_sent();
+    e->Savex->trigger();
+    EXPECT_LE(data::statements_sent() - sent, 9);
+    EXPECT_EQ(testdb::scalar("SELECT SUM(centerpoint) FROM grid_entries WHERE zoneid=68 AND gridid=10 AND number % 2 = 0"),
+              "600");  // each centerpoint moved with its waypoint, numbered one higher
 }
 
 TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothing)
@@ -260,6 +398,7 @@ TEST_F(GridEdit, RefusedStatementUndoesTheWholeCommand)
              g->allgrids->setCellValue(1, 2, 3);  // a type, written first
              g->grids->setCurRow(2);
              emit g->removegridrow->Click();  // waypoint 5 goes away, deleted before the insert
+             emit g->plusrow->Click();        // a new waypoint: inserted last
              g->Savex->trigger();
          }},
         {"BEFORE INSERT ON grid_entries", "Copy Grid", [](Grid_Edit* g) { emit g->Copy_grid->Click(); }},

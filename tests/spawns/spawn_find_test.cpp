@@ -35,6 +35,17 @@ TEST_F(SpawnFind, EachNpcAndZoneCaseListsItsGroups)
     }
 }
 
+TEST_F(SpawnFind, ZoneOnlyListsGroupsBySmallestMemberNpcId)
+{
+    // Group 5's only member is 1300; group 9 has 1235 and 21005. Plain group order would give 5, 9, 10, 12, 15;
+    // by largest member 12, 10, 5, 15, 9.
+    exec("INSERT INTO spawngroup (id, name) VALUES (5,'oasis_late'),(9,'oasis_mid')");
+    exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (5,1300,100),(9,1235,50),(9,21005,50)");
+    exec("INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (50,5,'oasis'),(90,9,'oasis'),(91,9,'oasis')");
+    Spawn_Editor* e = find("ALL", "oasis");
+    EXPECT_EQ(column(e->spawngroup_grid, 1), (QStringList{"10", "12", "9", "5", ""}));  // 15 has no group row
+}
+
 TEST_F(SpawnFind, RowsHoldTheGroupColumnsAsNumbers)
 {
     Spawn_Editor* e = find("ALL", "oasis");

@@ -1,5 +1,6 @@
 #include "spawn_fixture.h"
 
+#include "Lenient.h"
 #include "LiteBtnCtrl.h"
 
 namespace {
@@ -30,6 +31,176 @@ TEST_F(SpawnSave, UnchangedSaveLeavesEveryRowAsItWas)
     EXPECT_EQ(shown(), QStringList{"DONE!"});
     EXPECT_EQ(checksums(), before);
     EXPECT_EQ(Spawn_Editor::selected_spawngroup, 10);
+}
+
+TEST_F(SpawnSave, SaveCanBeRepeatedAndRemovesWhatItAdded)
+{
+    Spawn_Editor* e = show_group_10();
+    emit e->addrow[0]->Click();
+    e->spawnentry_grid->user_edit(3, 1, "1235");
+    e->spawnentry_grid->user_edit(3, 3, "5");
+    emit e->addrow[1]->Click();
+    QString after_first;
+    for (int i = 0; i < 3; ++i) {
+        shown().clear();
+        save(e);
+        EXPECT_EQ(shown(), QStringList{"DONE!"});
+        EXPECT_EQ(members_of(10).size(), 3) << "save " << i + 1;
+        EXPECT_EQ(points_of(10).size(), 3) << "save " << i + 1;
+        if (i == 0)
+            after_first = checksums();
+        EXPECT_EQ(checksums(), after_first) << "save " << i + 1;
+    }
+    // The editor shows what is stored, the new spawn point with its id.
+    EXPECT_EQ(column(e->spawnentry_grid, 1), (QStringList{"1234", "1235", "1300"}));
+    const QString new_point = points_of(10)[2][0];
+    EXPECT_NE(new_point, "101");
+
+    // Removed again after those saves: the next save deletes them.
+    e->spawnentry_grid->setCurRow(2);
+    emit e->removerow[0]->Click();
+    e->spawn2_grid->setCurRow(3);
+    emit e->removerow[1]->Click();
+    save(e);
+    EXPECT_EQ(members_of(10), (QList<QStringList>{{"1234", "80", "5", "flag"}, {"1300", "20", "1", "<NULL>"}}));
+    EXPECT_EQ(rows("SELECT id FROM spawn2 WHERE spawngroupID=10 ORDER BY id"), (QList<QStringList>{{"100"}, {"101"}}));
+}
+
+TEST_F(SpawnSave, UnchangedSaveKeepsTrailingBlanksOfManyRows)
+{
+    exec("UPDATE spawngroup SET name=CONCAT(name, ' ') WHERE id IN (10, 11, 12)");
+    exec("UPDATE spawn2 SET zone='oasis  ' WHERE spawngroupID=10");
+    const QString before = checksums();
+    Spawn_Editor* e = editor();
+    e->sgname->setText("oasis");
+    emit e->Command1->clicked();
+    ASSERT_EQ(e->spawngroup_grid->RowCount(), 3);
+    Spawn_Editor::selected_spawngroup = 10;
+    e->decode_spawn_data();
+    e->spawngroup_grid->setCurRow(1);
+    save(e);
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    EXPECT_EQ(checksums(), before);
+    EXPECT_EQ(rows("SELECT CONCAT('[', name, ']') FROM spawngroup WHERE id IN (10, 11, 12) ORDER BY id"),
+              (QList<QStringList>{{"[oasis_camp ]"}, {"[oasis2_camp ]"}, {"[oasis_two ]"}}));
+    EXPECT_EQ(rows("SELECT DISTINCT CONCAT('[', zone, ']') FROM spawn2 WHERE spawngroupID=10"),
+              QList<QStringList>{{"[oasis  ]"}});
+}
+
+TEST_F(SpawnSave, GroupNamesAreCheckedAgainstEveryGroupAsTheKeyComparesThem)
+{
+    // GO lists 10, 11 and 12; 13 ("no_points") and 14 ("ghost") are not listed.
+    const struct {
+        QList<std::pair<int, const char*>> names;  // row, new name
+        const char* refused;                       // empty: saved
+    } cases[] = {
+        {{{1, "no_points"}}, "group 10 cannot take the name \"no_points\": group 13 has it"},
+        {{{3, "renamed"}, {1, "NO_POINTS"}}, "group 10 cannot take the name \"NO_POINTS\": group 13 has it"},
+        {{{1, "ghost "}}, "group 10 cannot take the name \"ghost \": group 14 has it"},
+        {{{2, "OASIS_CAMP"}}, "group 11 cannot take the name \"OASIS_CAMP\": group 10 has it"},
+        {{{1, "x_new"}, {2, "X_New "}}, "Row 1 of the spawn group list: group 10 cannot take the name \"x_new\": group 11 has it"},
+        {{{1, "oasis2_camp"}, {2, "other"}}, "group 10 cannot take the name \"oasis2_camp\": group 11 has it"},
+        {{{1, "Oasis_Camp"}, {2, "ghost_2"}}, ""},
+    };
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+    for (const auto& c : cases) {
+        Spawn_Editor* e = editor();
+        e->sgname->setText("oasis");
+        emit e->Command1->clicked();
+        e->spawngroup_grid->setCurRow(1);
+        for (const auto& [row, name] : c.names)
+            e->spawngroup_grid->user_edit(row, 2, name);
+        const QString before = checksums();
+        shown().clear();
+        save(e);
+        if (QString(c.refused).isEmpty()) {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+            EXPECT_EQ(rows("SELECT name FROM spawngroup WHERE id IN (10, 11) ORDER BY id"),
+                      (QList<QStringList>{{"Oasis_Camp"}, {"ghost_2"}}));
+            continue;
+        }
+        ASSERT_EQ(shown().size(), 1) << c.refused;
+        EXPECT_TRUE(shown()[0].contains(c.refused)) << shown()[0].toStdString();
+        EXPECT_TRUE(shown()[0].endsWith("Nothing was saved.")) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before) << c.refused;
+    }
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
+}
+
+TEST_F(SpawnSave, GroupListedTwiceMustShowTheSameValues)
+{
+    Spawn_Editor* e = find("gnoll", "ALL");  // group 12 once for each of its gnolls
+    ASSERT_EQ(column(e->spawngroup_grid, 1), (QStringList{"10", "11", "12", "12", ""}));
+    e->spawngroup_grid->setCurRow(1);
+    const QString before = checksums();
+    e->spawngroup_grid->user_edit(4, 3, "3");
+    save(e);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Rows 3 and 4 of the spawn group list show group 12 with different values"))
+        << shown()[0].toStdString();
+    EXPECT_EQ(checksums(), before);
+    e->spawngroup_grid->user_edit(3, 3, "3");
+    shown().clear();
+    save(e);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=12"), "3");
+}
+
+// On a lenient server a value the column cannot hold would be stored as the nearest one it can; the save refuses
+// it before anything is written, as the server reports the column, also on tables without transactions.
+TEST_F(SpawnSave, ValuesTheColumnsCannotHoldAreRefusedOnALenientServer)
+{
+    use_lenient_session(dir);
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+    const struct {
+        int grid;  // 0 groups, 1 members, 2 spawn points
+        int row, col;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {0, 1, 3, "300", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"300\": it holds whole numbers from -128 to 127"},
+        {1, 1, 3, "70000", "Row 1 of the spawn entry list: \"%chance\" cannot hold \"70000\": it holds whole numbers from -32768 to 32767"},
+        {1, 2, 1, "3000000000", "Row 2 of the spawn entry list: \"npcID\" cannot hold \"3000000000\""},
+        {2, 2, 12, "-1", "Row 2 of the spawn location list: \"enabled\" cannot hold \"-1\": it holds whole numbers from 0 to 255"},
+        {2, 1, 9, "40000", "Row 1 of the spawn location list: \"version\" cannot hold \"40000\""},
+        {2, 1, 2, "1e9", "Row 1 of the spawn location list: \"x\" cannot hold \"1e9\""},
+    };
+    const QString before = checksums();
+    for (const auto& c : cases) {
+        Spawn_Editor* e = show_group_10();
+        e->spawngroup_grid->setCellValue(2, 2, "touched");  // would be written first if the save ran
+        qv::IGrid* g = c.grid == 0 ? e->spawngroup_grid : c.grid == 1 ? e->spawnentry_grid : e->spawn2_grid;
+        g->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+        shown().clear();
+        save(e);
+        ASSERT_EQ(shown().size(), 1) << c.text;
+        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before) << c.text;
+        EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+    }
+    // The limits themselves are stored as typed.
+    Spawn_Editor* e = show_group_10();
+    e->spawngroup_grid->user_edit(1, 3, "127");
+    e->spawn2_grid->user_edit(2, 12, "255");
+    save(e);
+    EXPECT_EQ(shown().last(), "DONE!");
+    EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "127");
+    EXPECT_EQ(testdb::scalar("SELECT enabled FROM spawn2 WHERE id=101"), "255");
+
+    // A new group's placeholder zone, checked the same way.
+    shown().clear();
+    e->zonename->setText(QString(33, 'z'));
+    const QString before_new = checksums();
+    emit e->New_Spawngroup_id->Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The Zone Name box: \"zone\" cannot hold")) << shown()[0].toStdString();
+    EXPECT_EQ(checksums(), before_new);
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
 }
 
 TEST_F(SpawnSave, EditsGoInPlaceKeepingIdsDecimalsAndHiddenColumns)
@@ -145,14 +316,14 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngine)
         const char* named;
     } cases[] = {
         {2, 1, 2, "abc", "Row 1 of the spawn location list: \"x\" must hold a number"},
-        {2, 2, 12, "256", "Row 2 of the spawn location list: \"enabled\" must be a number from 0 to 255"},
+        {2, 2, 12, "256", "Row 2 of the spawn location list: \"enabled\" cannot hold \"256\": it holds whole numbers from 0 to 255"},
         {2, 1, 6, "", "Row 1 of the spawn location list: \"respawntime\" must hold a number"},
-        {2, 1, 1, "a_zone_name_longer_than_thirty_two", "Row 1 of the spawn location list: \"zone\" takes at most 32"},
+        {2, 1, 1, "a_zone_name_longer_than_thirty_two", "Row 1 of the spawn location list: \"zone\" cannot hold \"a_zone_name_longer_than_thirty_two\": it holds at most 32 characters"},
         {1, 2, 1, "12.5", "Row 2 of the spawn entry list: \"npcID\" must be a whole NPC id"},
         {1, 1, 3, "x", "Row 1 of the spawn entry list: \"%chance\" must hold a number"},
-        {0, 2, 2, "oasis_camp", "the name \"oasis_camp\" is given to groups 10 and 11"},
-        {0, 1, 2, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "Row 1 of the spawn group list: \"NAME\" takes at most 50"},
-        {0, 3, 9, "9e99", "Row 3 of the spawn group list: \"delay\" must be a number from"},
+        {0, 2, 2, "oasis_camp", "Row 2 of the spawn group list: group 11 cannot take the name \"oasis_camp\": group 10 has it"},
+        {0, 1, 2, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "Row 1 of the spawn group list: \"NAME\" cannot hold \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\": it holds at most 50 characters"},
+        {0, 3, 9, "9e99", "Row 3 of the spawn group list: \"delay\" cannot hold \"9e99\": it holds whole numbers from -2147483648 to 2147483647"},
     };
     for (const char* engine : {"InnoDB", "MyISAM"}) {
         for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
@@ -212,8 +383,16 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown(), QStringList{"DONE!"});
-    EXPECT_LE(data::statements_sent() - sent, 10);
+    // The column types (once per window), the 200 groups, the members, the spawn points, and the shown group
+    // read again; no name changed, so no name check.
+    EXPECT_LE(data::statements_sent() - sent, 6);
     EXPECT_EQ(checksums(), before);
+    // A renamed group adds the name check; the column types are not read again.
+    e->spawngroup_grid->user_edit(7, 2, "renamed_7");
+    sent = data::statements_sent();
+    save(e);
+    EXPECT_LE(data::statements_sent() - sent, 6);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawngroup WHERE name='renamed_7'"), "1");
 }
 
 // ---- new group, delete, rows ----

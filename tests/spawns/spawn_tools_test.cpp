@@ -151,6 +151,53 @@ TEST_F(SpawnTools, RefusedStatementUndoesTheWholeAction)
     }
 }
 
+// The statements a tool or repair sends do not grow with the number of listed groups or of orphans.
+TEST_F(SpawnTools, ToolsSendAsManyStatementsForManyGroupsAsForFew)
+{
+    auto make_groups = [](const QString& prefix, int first, int n) {
+        QStringList groups, members, points;
+        for (int i = first; i < first + n; ++i) {
+            groups << QString("(%1,'%2_%1')").arg(i).arg(prefix);
+            members << QString("(%1,1234,50),(%1,1300,50)").arg(i);
+            points << QString("(%1,'toolzone')").arg(i);
+        }
+        exec("INSERT INTO spawngroup (id, name) VALUES " + groups.join(','));
+        exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES " + members.join(','));
+        exec("INSERT INTO spawn2 (spawngroupID, zone) VALUES " + points.join(','));
+    };
+    exec("DELETE FROM spawn2 WHERE spawngroupID=15");  // the fixture's own orphan
+    make_groups("few", 3000, 3);
+    make_groups("many", 5000, 400);
+    QList<QList<long long>> counts;  // by listing: add, prune, respawn, repair
+    for (const auto& [listing, orphans] : {std::pair{"few_", 3}, {"many_", 400}}) {
+        Spawn_Editor* e = editor();
+        e->sgname->setText(listing);
+        emit e->Command1->clicked();
+        Spawn_Editor::selected_spawngroup = 0;
+        QList<long long> sent;
+        for (QAction* tool : {e->add_npc_spawngroupx, e->prune_npc_spawngroupx, e->Adjust_RespawntimeX}) {
+            ui::script::answer_input(tool == e->Adjust_RespawntimeX ? "600" : "1235");
+            const long long before = data::statements_sent();
+            tool->trigger();
+            sent << data::statements_sent() - before;
+            EXPECT_EQ(shown().last(), "Completed OK");
+        }
+        for (int i = 0; i < orphans; ++i)  // spawn points whose group row is missing
+            exec("INSERT INTO spawn2 (spawngroupID, zone) VALUES (?, 'toolzone')", {900000 + i});
+        ui::script::answer(ui::Answer::Yes);
+        const long long before = data::statements_sent();
+        e->fix_spawn2->trigger();
+        sent << data::statements_sent() - before;
+        EXPECT_EQ(shown().last(), QString("Found and repaired  %1 records!").arg(orphans));
+        counts << sent;
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawnentry WHERE spawngroupID >= 5000 AND spawngroupID < 6000"), "800");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(DISTINCT respawntime) FROM spawn2 WHERE spawngroupID >= 5000"), "1");
+    for (long long c : counts[1])
+        EXPECT_LE(c, 4);
+}
+
 TEST_F(SpawnTools, RepairsDeleteOrphansAndCountGroups)
 {
     exec("INSERT INTO spawn2 (spawngroupID, zone) VALUES (15, 'oasis'), (16, 'oasis')");

@@ -33,6 +33,7 @@ TEST_F(ZonePicker, ListsZonesByShortName)
 TEST_F(ZonePicker, UseThisZoneWritesIntoAClosedEditor)
 {
     Zone_Search* z = picker();
+    z->show();
     emit z->paste->clicked();  // no current row
     EXPECT_FALSE(forms::loaded<Spawn_Editor>());
     z->zonegrid->user_press(2, 1);
@@ -41,7 +42,8 @@ TEST_F(ZonePicker, UseThisZoneWritesIntoAClosedEditor)
     Spawn_Editor* e = editor();
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(e->zonename->text(), "butcher");
-    EXPECT_FALSE(z->isHidden() && z->isVisible());
+    EXPECT_TRUE(z->isVisible());  // the picker stays open
+    EXPECT_EQ(forms::get<Zone_Search>(), z);
     emit e->LiteBtnCtrl1->Click();  // "ALL" in butcher: none there
     EXPECT_EQ(shown(), QStringList{"No SPAWNS Found!"});
 }
