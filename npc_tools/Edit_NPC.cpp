@@ -11,8 +11,8 @@
 #include "numbers.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
