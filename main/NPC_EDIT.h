@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 #include "loot_stored.h"
 
@@ -232,6 +233,9 @@ public:
 private:
     void delete_selected_npc();
     void wire_menu_actions();
+    // What npc_types' columns hold, as the server reports it, read once while the window is open: a cell edit
+    // and "Propogate/Copy Field" check their value against it before anything is sent.
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 
 protected:
     void closeEvent(QCloseEvent* event) override;

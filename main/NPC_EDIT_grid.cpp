@@ -46,7 +46,9 @@ void NPC_EDIT::NPCGRID_CellEditCommitting(int, int col, qv::GridEdit& edit)
         edit.cancel = true;
 }
 
-// Writes the edited column of that one NPC; value and id go as texts and the server converts them.
+// Writes the edited column of that one NPC; value and id go as texts and the server converts them. A value the
+// column cannot hold is refused before it is sent, as a strict server refuses it: a lenient one would store
+// something else (300 as 255) while the cell shows what was typed.
 void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
 {
     if (NPCGRID->RowCount() == 0)
@@ -58,8 +60,13 @@ void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
     }
     Module1::open_db_connection(db_rs, db_conn);
     try {
+        const QString value = bound_text(*NPCGRID, row, col);
+        if (!npc_types_columns.misfit(db_conn, QStringLiteral("npc_types"), column, value).isEmpty()) {
+            ui::msg_box(kValueError);
+            return;
+        }
         db_conn->Execute(QStringLiteral("UPDATE npc_types SET `%1` = ? WHERE id = ?").arg(column),
-                         {bound_text(*NPCGRID, row, col), bound_text(*NPCGRID, row, kIdCol)});
+                         {value, bound_text(*NPCGRID, row, kIdCol)});
         db_conn->Close();
     } catch (const data::DbError&) {
         ui::msg_box(kValueError);

@@ -5,8 +5,6 @@
 #include "SharedDb.h"
 #include "numbers.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 using Module1::db_conn;
@@ -54,23 +52,6 @@ bool npc_exists(qint32 id)
 }
 
 // "UPDATE npc_types SET `column` = ? WHERE id IN (?, ..., ?)" for count ids.
-// Whether npc_types reports the column as a number type. The name comes from the grid's own captions.
-bool column_is_numeric(const QString& column)
-{
-    data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT `%1` FROM npc_types LIMIT 0").arg(column), Module1::db_conn);
-    const bool numeric = rs.field_kind(0) != data::FieldKind::Text;
-    rs.Close();
-    return numeric;
-}
-
-// A whole text that reads as one number ("12", "-1.5", " 3 "), full stop as decimal point.
-bool is_number_text(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    return number.match(text).hasMatch();
-}
-
 QString update_by_ids(const QString& column, int count)
 {
     QStringList marks;
@@ -229,11 +210,11 @@ void NPC_EDIT::prop_sel_fieldx_Click()
     if (!shared_db::reopen())
         return;
     try {
-        // A lenient server would store 0 for a text that is no number, in every listed NPC.
-        if (v.typeId() == QMetaType::QString && column_is_numeric(column) && !is_number_text(v.toString())) {
-            ui::msg_box(QStringLiteral("The column \"%1\" holds numbers, and \"%2\" is not a number. Nothing was "
-                                       "changed.")
-                            .arg(column, v.toString()));
+        // A lenient server would store the nearest value it can (255 for 300, 0 for a text that is no number) in
+        // every listed NPC.
+        if (const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), column);
+            type && !column_types::misfit(*type, v).isEmpty()) {
+            ui::msg_box(column_types::refusal({}, *type, v) + QStringLiteral(" Nothing was changed."));
             return;
         }
         db_conn->BeginTrans();

@@ -178,6 +178,11 @@ bool Adjust_Stats::update_fix()
             params << bulk::number_param(values[k]);
         }
         rs.Close();
+        // A lenient server would store the nearest value it can (32767 for 40000 in a smallint).
+        if (const QString refused = misfit_of_row(params); !refused.isEmpty()) {
+            ui::msg_box(refused);
+            return false;
+        }
         params << bulk::id_param(grid, stat_row);
         db_conn->Execute(update_statement(), params);
         for (size_t k = 0; k < std::size(kStats); ++k)
@@ -187,4 +192,22 @@ bool Adjust_Stats::update_fix()
         shared_db::show_failure(QStringLiteral("Stat Adjuster"), e);
         return false;
     }
+}
+
+// Why one of the row's new values does not fit its column (empty when all fit). Rows before it are written
+// already, as each row is written when the loop reaches it.
+QString Adjust_Stats::misfit_of_row(const QVariantList& params)
+{
+    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    for (size_t k = 0; k < std::size(kStats); ++k) {
+        const auto type =
+            npc_types_columns.of(db_conn, QStringLiteral("npc_types"), QString::fromLatin1(kStats[k].name));
+        if (type && !column_types::misfit(*type, params[qsizetype(k)]).isEmpty())
+            return column_types::refusal(QStringLiteral("NPC %1 %2 (row %3)")
+                                             .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
+                                             .arg(stat_row),
+                                         *type, params[qsizetype(k)]) +
+                   QStringLiteral(" This NPC and those after it were not changed; those before it were.");
+    }
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonEx.h"
+#include "ColumnTypes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,5 +33,8 @@ public:
 
 private:
     void go();
+    QString misfit_of_row(const QVariantList& params);
     QStringList skipped_;  // NPCs left unchanged: no averages for their level, or no whole level
+    // What npc_types' columns hold, read once while the window is open.
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

@@ -121,6 +121,34 @@ void show_stored_values(qv::IGrid& grid, int col, const QString& column, const s
     }
 }
 
+// The writes of the rows that have an id, each value checked against the column's type first; `written` gets
+// those rows with the value the database will hold. Returns the refusal of the first value that does not fit.
+QString collect_writes(const qv::IGrid& grid, const std::vector<Change>& changes,
+                       const std::optional<column_types::Type>& type, std::vector<Write>& writes,
+                       std::vector<Change>& written)
+{
+    QHash<QString, size_t> at_id;
+    for (const Change& c : changes) {
+        if (grid.CellIsEmpty(c.row, kIdCol))
+            continue;
+        const QVariant value = number_param(c.value);  // sent as computed, a fraction included
+        if (type && !column_types::misfit(*type, value).isEmpty())
+            return column_types::refusal(QStringLiteral("Row %1 (NPC %2)").arg(c.row).arg(grid.CellText(c.row, kIdCol)),
+                                         *type, value) +
+                   QStringLiteral(" Nothing was changed.");
+        written.push_back({c.row, type ? column_types::stored_number(*type, c.value) : c.value});
+        const QString key = grid.CellText(c.row, kIdCol);
+        const auto it = at_id.constFind(key);
+        if (it != at_id.constEnd()) {
+            writes[*it].value = value;
+            continue;
+        }
+        at_id.insert(key, writes.size());
+        writes.push_back({id_param(grid, c.row), value});
+    }
+    return {};
+}
+
 }  // namespace
 
 bool chance_hit(float chance)
@@ -148,25 +176,24 @@ QVariant number_param(double v)
     return v;
 }
 
-bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action)
+bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
+                  column_types::ColumnTypes& types)
 {
     const QString column = grid.ColHeaderText(col);
+    std::optional<column_types::Type> type;
+    try {
+        if (!changes.empty())
+            type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
+        return false;
+    }
     std::vector<Write> writes;
-    QHash<QString, size_t> at_id;
     std::vector<Change> written;
-    for (const Change& c : changes) {
-        if (grid.CellIsEmpty(c.row, kIdCol))
-            continue;
-        written.push_back(c);
-        const QString key = grid.CellText(c.row, kIdCol);
-        const QVariant value = number_param(c.value);
-        const auto it = at_id.constFind(key);
-        if (it != at_id.constEnd()) {
-            writes[*it].value = value;
-            continue;
-        }
-        at_id.insert(key, writes.size());
-        writes.push_back({id_param(grid, c.row), value});
+    const QString refused = collect_writes(grid, changes, type, writes, written);
+    if (!refused.isEmpty()) {
+        ui::msg_box(refused);
+        return false;
     }
     // Whole-number ids (as the grid's always are) go in id order.
     const bool sorted = std::all_of(writes.begin(), writes.end(),

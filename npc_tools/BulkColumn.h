@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -35,11 +37,14 @@ struct Change {
 };
 
 // Writes the new values of one column into npc_types, rows named by the id in column 1 (rows without an id
-// are left out), in one transaction and at most 1000 rows per statement. When the database accepts them the
-// cells take the values; when it refuses, the reason is shown under the action's name, nothing is changed on
-// tables with transactions, and the changed rows' cells show what the database then holds.
+// are left out). Every value is first checked against the column as the server reports it (`types`): one that
+// does not fit is refused with a message naming its row, and nothing is sent. Then the values go in one
+// transaction, at most 1000 rows per statement. When the database accepts them the cells show what it stores
+// (an integer column rounds 3.5 to 4); when it refuses, the reason is shown under the action's name, nothing is
+// changed on tables with transactions, and the changed rows' cells show what the database then holds.
 // The shared connection must be open. Returns whether the values were written.
-bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action);
+bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
+                  column_types::ColumnTypes& types);
 
 // The main window, created when it is not loaded.
 NPC_EDIT& main_window();

@@ -148,6 +148,19 @@ void Copy_NPC::free_id_Click()
     }
 }
 
+// Why a value of the source row does not fit its column (empty when they all fit). Reading the types may throw.
+QString Copy_NPC::misfit_of_source(const QStringList& columns, const QVariantList& values)
+{
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        const QString column = columns[i].mid(1, columns[i].size() - 2);  // without the back quotes
+        const auto type = npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+        if (type && !column_types::misfit(*type, values[i]).isEmpty())
+            return column_types::refusal(QStringLiteral("The NPC to copy"), *type, values[i]) +
+                   QStringLiteral(" Nothing was copied.");
+    }
+    return {};
+}
+
 void Copy_NPC::GO_Click()
 {
     if (src_id->text() == kNone || !forms::loaded<NPC_EDIT>())
@@ -185,6 +198,18 @@ void Copy_NPC::GO_Click()
     const bool copying = copies >= 1;
     if (copying && !shared_db::reopen())
         return;
+    try {
+        const QString refused = copying ? misfit_of_source(columns, values) : QString();
+        if (!refused.isEmpty()) {
+            Module1::db_conn->Close();
+            ui::msg_box(refused);
+            return;
+        }
+    } catch (const data::DbError& e) {
+        Module1::db_conn->Close();
+        shared_db::show_failure(QStringLiteral("NPC copy"), e);
+        return;
+    }
     for (int made = 0; made + 1 <= copies; ++made) {
         help->setText(QStringLiteral("WORKING..."));
         help->repaint();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -32,4 +34,9 @@ public:
 private:
     void build_controls();
     void set_outer_height(int twips);
+    QString misfit_of_source(const QStringList& columns, const QVariantList& values);
+
+    // What npc_types' columns hold, read once while the window is open: the source row's cells may hold a
+    // text the user typed (an edit the database refused), which a lenient server would store as something else.
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

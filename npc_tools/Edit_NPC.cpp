@@ -12,6 +12,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,13 @@ QVariant box_number(const QString& text)
     if (std::floor(v) == v && std::abs(v) < 9.0e15)
         return qlonglong(v);
     return v;
+}
+
+// Whether a box's text begins with a number (blanks before it skipped), as its value is read.
+bool begins_with_number(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
+    return number.match(text).hasMatch();
 }
 
 // The values a creation writes, in column order; a later value of a column replaces an earlier one.
@@ -127,8 +135,7 @@ void Edit_NPC::build_controls()
     spells_select = place(new QComboBox(this), {bx, 254, 110, 24});
     spells_select->setPlaceholderText(QStringLiteral("Combo1"));
     Label1 = ui::caption_label(this, QStringLiteral("is a BOT"), {lx, 290, 70, 22});
-    isBOT = place(new QComboBox(this), {bx, 288, 70, 24});
-    isBOT->setPlaceholderText(QStringLiteral("NO"));
+    isBOT = place(new QComboBox(this), {bx, 288, 70, 24});  // empty while bots are off
     LiteBtnCtrl1 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl1"), kCreate, {lx, 336, 174, 34});
     LiteBtnCtrl2 = buttons::make_line_button(this, QStringLiteral("LiteBtnCtrl2"), kExit, {lx, 392, 100, 30});
 
@@ -360,10 +367,42 @@ void Edit_NPC::LiteBtnCtrl1_Click()
     }
 }
 
+// The refusal of the first box whose value its column cannot hold (a lenient server would store the nearest
+// value it can: 0 for a minimum damage of -5), or of a number box that does not begin with a number (it would
+// make a 0-HP NPC); empty when every box fits.
+QString Edit_NPC::refused_box()
+{
+    const struct {
+        const QLineEdit* box;
+        const char* caption;
+        const char* column;
+        bool number;
+    } boxes[] = {{npcid, "id", "id", true},           {name_select, "NAMED", "name", false},
+                 {hp_input, "HP", "hp", true},        {min_input, "MIN DMG", "mindmg", true},
+                 {max_input, "MAX DMG", "maxdmg", true}};
+    const QString nothing = QStringLiteral(" Nothing was created.");
+    for (const auto& b : boxes) {
+        const QString where = QStringLiteral("The box %1").arg(QLatin1String(b.caption));
+        if (b.number && !begins_with_number(b.box->text()))
+            return QStringLiteral("%1 holds \"%2\", which does not begin with a number.").arg(where, b.box->text()) +
+                   nothing;
+        const QVariant value = b.number ? box_number(b.box->text()) : QVariant(b.box->text());
+        const auto type = npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), QLatin1String(b.column));
+        if (type && !column_types::misfit(*type, value).isEmpty())
+            return column_types::refusal(where, *type, value) + nothing;
+    }
+    return {};
+}
+
 void Edit_NPC::create_npc(qint32 id)
 {
     if (!shared_db::reopen()) {
         restore_captions();
+        return;
+    }
+    if (const QString refused = refused_box(); !refused.isEmpty()) {
+        restore_captions();
+        ui::msg_box(refused);
         return;
     }
     data::Connection& c = *Module1::db_conn;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,5 +61,9 @@ private:
     QString race_id() const;
     QString class_id() const;
     void create_npc(qint32 id);
+    QString refused_box();
     void restore_captions();
+
+    // What npc_types' columns hold, read once while the window is open.
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

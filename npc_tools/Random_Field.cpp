@@ -80,7 +80,7 @@ void Random_Field::accept_Click()
         const double w = std::floor(double(single_draw()) * (hi - lo + 1));
         changes.push_back({i, append ? lo + (grid.CellNumber(i, col) + w) : lo + w});
     }
-    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Randomiser")))
+    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Randomiser"), npc_types_columns))
         return;
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "LiteBtnCtrl.h"
 
 #include <QLabel>
@@ -26,4 +27,8 @@ public:
 
     void accept_Click();
     void goback_Click();
+
+private:
+    // What npc_types' columns hold, read once while the window exists.
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

@@ -67,16 +67,20 @@ Weapon_Shield_View::Weapon_Shield_View(QWidget* parent) : QWidget(parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(nm[15]);
     bottom->addWidget(idnum);
-    bottom->addWidget(nm[17], 1);
+    bottom->addStretch(1);
     bottom->addWidget(Next_Page);
     bottom->addWidget(done);
     auto* right = new QVBoxLayout;
     right->addLayout(pictures);
     right->addLayout(bottom);
-    auto* top = new QHBoxLayout(this);
+    auto* top = new QHBoxLayout;
     top->addLayout(list);
     top->addLayout(right, 1);
-    top->setSizeConstraint(QLayout::SetMinimumSize);
+    // The long note has a line of its own across the window, clear of the pictures' names.
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top, 1);
+    whole->addWidget(nm[17]);
+    whole->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { File1_Click(File1->row(item)); });
     connect(Next_Page, &ButtonEx::Click, this, &Weapon_Shield_View::Next_Page_Click);

@@ -109,7 +109,7 @@ void add_sub_field::Command1_Click()
             result = 0;  // also no -0
         changes.push_back({i, result});
     }
-    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats")))
+    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns))
         return;
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));
 }

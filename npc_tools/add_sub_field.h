@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,4 +32,6 @@ public:
 
 private:
     void show_field();
+    // What npc_types' columns hold, read once while the window is open (each opening is a new window).
+    column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <limits>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -61,17 +62,33 @@ std::optional<qint64> whole_number(const QString& text, qint64 lo, qint64 hi)
     return v;
 }
 
-// The id of a tint set or an NPC as its column takes it.
-std::optional<qint64> tint_id(const QString& text) { return whole_number(text, 0, 4294967295LL); }
+// The id of a tint set as typed (whether its column takes it is the server's type to tell), or of an NPC.
+std::optional<qint64> tint_id(const QString& text)
+{
+    return whole_number(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
 std::optional<qint64> npc_id(const QString& text) { return whole_number(text, -2147483648LL, 2147483647LL); }
 
-QString colour_columns()
+QStringList colour_columns()
 {
     QStringList cols;
     for (const char* s : kSuffixes)
         for (const char* c : {"red", "grn", "blu"})
             cols << QString::fromLatin1(c) + QString::fromLatin1(s);
-    return cols.join(u',');
+    return cols;
+}
+
+// One statement writes the whole set: a new id inserts it, a stored one has its named columns replaced in
+// place. A refused value leaves the old set on every engine (a delete before the insert would be kept on a
+// table without transactions), and the table's further columns keep their values.
+QString write_set_statement()
+{
+    const QStringList cols = QStringList{QStringLiteral("id"), QStringLiteral("tint_set_name")} + colour_columns();
+    QStringList updates;
+    for (const QString& c : cols.mid(1))
+        updates << QStringLiteral("%1=VALUES(%1)").arg(c);
+    return QStringLiteral("INSERT INTO npc_types_tint (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3")
+        .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','), updates.join(u','));
 }
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -301,13 +318,21 @@ void tintmaker::load_colors_x_Click()
         mycolor[k]->setColor(colours[k]);
 }
 
-// Writes the tint set in one transaction: the old row goes only when the new one is written.
+QString tintmaker::misfit_of(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (const auto type = columns_.of(db_conn, table, columns[i]);
+            type && !column_types::misfit(*type, values[i]).isEmpty())
+            return column_types::refusal({}, *type, values[i]) + QStringLiteral(" Nothing was written.");
+    return {};
+}
+
+// Writes the tint set, every value checked against its column first.
 void tintmaker::Command1_Click()
 {
     const auto id = tint_id(tint_value->text());
     if (!id) {
-        ui::msg_box(QStringLiteral("The tint id must be a whole number from 0 to 4294967295, not \"%1\". "
-                                   "Nothing was written.")
+        ui::msg_box(QStringLiteral("The tint id must be a whole number, not \"%1\". Nothing was written.")
                         .arg(tint_value->text()));
         return;
     }
@@ -318,16 +343,16 @@ void tintmaker::Command1_Click()
     }
     if (!shared_db::reopen())
         return;
-    data::Connection& c = *db_conn;
     try {
-        c.BeginTrans();
-        c.Execute(QStringLiteral("DELETE FROM npc_types_tint WHERE id=?"), {*id});
-        c.Execute(QStringLiteral("INSERT INTO npc_types_tint (id,tint_set_name,%1) VALUES (%2)")
-                      .arg(colour_columns(), QStringList(29, QStringLiteral("?")).join(u',')),
-                  values);
-        c.CommitTrans();
+        const QString refused = misfit_of(
+            QStringLiteral("npc_types_tint"),
+            QStringList{QStringLiteral("id"), QStringLiteral("tint_set_name")} + colour_columns(), values);
+        if (!refused.isEmpty()) {
+            ui::msg_box(refused);
+            return;
+        }
+        db_conn->Execute(write_set_statement(), values);
     } catch (const data::DbError& e) {
-        shared_db::roll_back();
         shared_db::show_failure(QStringLiteral("Writing the tint set"), e);
         return;
     }
@@ -382,6 +407,11 @@ void tintmaker::Command2_Click()
     if (!shared_db::reopen())
         return;
     try {
+        const QString refused = misfit_of(QStringLiteral("npc_types"), {QStringLiteral("armortint_id")}, {*tint});
+        if (!refused.isEmpty()) {
+            ui::msg_box(refused);
+            return;
+        }
         db_conn->Execute(QStringLiteral("UPDATE npc_types SET armortint_id=? WHERE id=?"), {*tint, *npc});
     } catch (const data::DbError& e) {
         shared_db::show_failure(QStringLiteral("Giving the NPC the tint set"), e);

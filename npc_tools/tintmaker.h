@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnTypes.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,5 +67,9 @@ public:
 
 private:
     void build();
+    // Why one of the values does not fit its column of `table` (empty when they all fit).
+    QString misfit_of(const QString& table, const QStringList& columns, const QVariantList& values);
     QImage picker_;
+    // What the columns of the tint sets and of npc_types hold, read once while the window is open.
+    column_types::ColumnTypes columns_{QStringList{QStringLiteral("npc_types_tint"), QStringLiteral("npc_types")}};
 };

@@ -170,6 +170,8 @@ QString misfit(const Type& t, const QVariant& value)
     return {};
 }
 
+double stored_number(const Type& t, double v) { return as_stored(t, v); }
+
 QString refusal(const QString& where, const Type& t, const QVariant& value)
 {
     const QString shown = value.isNull() ? QStringLiteral("(empty)") : text::variant_text(value);

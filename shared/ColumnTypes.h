@@ -49,6 +49,10 @@ QString misfit(const Type& t, const QVariant& value);
 // "" and "1e3x" do not; " 12 ", "-1.5" and "1e3" do).
 bool typed_number(const QString& text, double& value);
 
+// The number the server stores for `v` sent to a number column of type `t`: integers rounded (halves away from
+// zero), decimals rounded to their scale; other columns keep `v`.
+double stored_number(const Type& t, double v);
+
 // The message for a value that does not fit: `where` names the row or box (may be empty), then the column,
 // the value and what the column holds.
 QString refusal(const QString& where, const Type& t, const QVariant& value);

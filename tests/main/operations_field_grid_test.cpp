@@ -50,6 +50,7 @@ TEST_P(PropagateValues, EveryListedNpcTakesTheValue)
 INSTANTIATE_TEST_SUITE_P(Cells, PropagateValues,
                          ::testing::Values(CopyCase{"level", QVariant(qlonglong(12)), "12"},
                                            CopyCase{"lastname", QVariant(QString("Pet")), "Pet"},
+                                           CopyCase{"lastname", QVariant(QString(" Pet  ")), " Pet  "},
                                            CopyCase{"lastname", QVariant(), "<NULL>"}));
 
 TEST_F(PropagateField, RefusesTheIdColumn)
@@ -123,15 +124,22 @@ struct PropagateOnLenientServer : PropagateField {
 TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
 {
     ASSERT_TRUE(shared_db::reopen());
-    data::Recordset mode;
-    mode.Open("SELECT @@SESSION.sql_mode", Module1::db_conn);
-    ASSERT_EQ(mode.text(0), "");  // the editor's session really is lenient
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");  // the editor's session really is lenient
     const struct {
         const char* caption;
         const char* text;
         const char* in_db;  // of NPC 21 afterwards; nullptr: refused, unchanged
-    } cases[] = {{"level", "high", nullptr},  {"level", "12abc", nullptr}, {"level", "", nullptr},
-                 {"hp", "1e3x", nullptr},     {"level", " 12 ", "12"},     {"size", "-1.5", "-1.5"},
+        const char* holds = "it holds numbers";
+    } cases[] = {{"level", "high", nullptr},
+                 {"level", "12abc", nullptr},
+                 {"level", "", nullptr},
+                 {"hp", "1e3x", nullptr},
+                 {"level", "300", nullptr, "it holds whole numbers from 0 to 255"},
+                 {"level", "-1", nullptr, "it holds whole numbers from 0 to 255"},
+                 {"lastname", "a lastname of thirty-three chars!", nullptr, "it holds at most 32 characters"},
+                 {"level", " 12 ", "12"},
+                 {"level", "255", "255"},
+                 {"size", "-1.5", "-1.5"},
                  {"lastname", "high", "high"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " " + c.text);
@@ -146,14 +154,45 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
             EXPECT_EQ(shown()[1], kCopied);
             EXPECT_EQ(npc_value(21, c.caption), c.in_db);
         } else {
-            EXPECT_EQ(shown()[1], QStringLiteral("The column \"%1\" holds numbers, and \"%2\" is not a number. "
-                                                 "Nothing was changed.")
-                                      .arg(c.caption, c.text));
+            EXPECT_EQ(shown()[1], QStringLiteral("\"%1\" cannot hold \"%2\": %3. Nothing was changed.")
+                                      .arg(c.caption, c.text, c.holds));
             EXPECT_EQ(npc_value(21, c.caption), before);
             EXPECT_EQ(npc_value(22, c.caption), before_22);
             EXPECT_EQ(cell(2, c.caption), shown_before);
         }
     }
+}
+
+// More NPCs than one statement takes, on a table without transactions: the check refuses before the first
+// statement, so no NPC is changed; a value that fits reaches every NPC.
+TEST_F(PropagateOnLenientServer, OnATableWithoutTransactionsNothingIsChangedByARefusal)
+{
+    testdb::exec("ALTER TABLE npc_types ENGINE=MyISAM");
+    const std::shared_ptr<void> back_to_innodb(nullptr,
+                                               [](void*) { testdb::exec("ALTER TABLE npc_types ENGINE=InnoDB"); });
+    testdb::exec("INSERT INTO npc_types (id, name, level) SELECT seq, CONCAT('npc_', seq), 7 FROM seq_100_to_1299");
+    for (int id = 100; id < 1300; ++id)
+        add_grid_row({{"id", id}, {"level", 7}});
+    const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    for (const char* text : {"300", "-1"}) {
+        shown().clear();
+        w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("level"), QString(text));
+        select(1, "level");
+        propagate();
+        ASSERT_EQ(shown().size(), 2) << text;
+        EXPECT_EQ(shown()[1], QStringLiteral("\"level\" cannot hold \"%1\": it holds whole numbers from 0 to 255. "
+                                             "Nothing was changed.")
+                                  .arg(text));
+        EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before) << text;
+        EXPECT_EQ(cell(1200, "level"), "7");
+    }
+    w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("level"), QString("200"));
+    propagate();
+    EXPECT_EQ(shown().last(), kCopied);
+    EXPECT_EQ(testdb::rows("SELECT level, COUNT(*) FROM npc_types WHERE id <> 99 GROUP BY level"),
+              (QList<QStringList>{{"200", "1203"}}));
 }
 
 TEST_F(PropagateField, ManyRowsTakeFewStatements)

@@ -2,6 +2,8 @@
 #include "search_fixture.h"
 
 #include "ButtonEx.h"
+#include "Lenient.h"
+#include "SharedDb.h"
 
 class GridEditTest : public SearchFixture {
 protected:
@@ -45,6 +47,46 @@ TEST_F(GridEditTest, ARejectedValueKeepsTheTextInTheGridAndTheOldValueStored)
     EXPECT_EQ(shown(), QStringList{"Error in Value Range/Input!"});
     EXPECT_EQ(w->NPCGRID->CellText(1, 4), "999");
     EXPECT_EQ(stored("level", 40), "10");
+}
+
+// What the column cannot hold is refused before it is sent, so that a lenient server (which would store 255 for
+// 300) and a strict one end alike: the message, the typed text in the cell, the old value stored.
+TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers)
+{
+    const QString refused;  // a null text: the edit is refused
+    const struct {
+        const char* caption;
+        QString text;
+        QString stored;
+    } cases[] = {
+        {"level", "300", refused},        {"level", "-1", refused},          {"level", "", refused},
+        {"hp", "12abc", refused},         {"hp", "0x10", refused},           {"size", "1e300", refused},
+        {"lastname", QString(33, 'x'), refused},
+        {"level", "255", "255"},          {"level", " 12 ", "12"},           {"hp", "3.5", "4"},
+        {"hp", "-9223372036854775808", "-9223372036854775808"},             {"lastname", QString(32, 'x'), QString(32, 'x')},
+    };
+    for (const bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.caption + " " + c.text.toStdString());
+            testdb::exec("UPDATE npc_types SET level = 20, hp = 200, size = 6, lastname = 'Beta' WHERE id = 41");
+            shown().clear();
+            const int col = w->NPCGRID->ColIndex(c.caption);
+            w->NPCGRID->user_edit(2, col, c.text);
+            EXPECT_EQ(w->NPCGRID->CellText(2, col), c.text);
+            if (c.stored.isNull()) {
+                EXPECT_EQ(shown(), QStringList{"Error in Value Range/Input!"});
+                EXPECT_EQ(testdb::rows("SELECT level, hp, size, lastname FROM npc_types WHERE id = 41"),
+                          (QList<QStringList>{{"20", "200", "6", "Beta"}}));
+            } else {
+                EXPECT_TRUE(shown().isEmpty());
+                EXPECT_EQ(stored(c.caption, 41), c.stored);
+            }
+        }
+    }
 }
 
 TEST_F(GridEditTest, UnreachableServerShowsBothMessages)

@@ -2,6 +2,8 @@
 #include "Forms.h"
 #include "Random_Field.h"
 #include "add_sub_field.h"
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "listed_npcs_fixture.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@ namespace {
 const char* kDone = "Done for Entire Dataset!";
 
 struct FieldStats : ListedNpcsFixture {
+    static QString checksum() { return testdb::rows("CHECKSUM TABLE npc_types").first().value(1); }
     add_sub_field* tool() { return forms::get<add_sub_field>(); }
     void go(int op, const QString& operand, bool negatives = false, const QString& chance = "100")
     {
@@ -50,7 +53,7 @@ TEST_F(FieldStats, ArithmeticWithAndWithoutNegatives)
         {"hp", 3, ADD, "-5", false, "0", "0"},
         {"hp", 3, ADD, "-5", true, "-2", "-2"},
         {"size", 7, MUL, "0.5", false, "3.5", "3.5"},
-        {"hp", 7, MUL, "0.5abc", false, "3.5", "4"},  // the fraction goes; the whole column rounds it
+        {"hp", 7, MUL, "0.5abc", false, "4", "4"},  // the fraction goes; the whole column rounds it
         {"trap_template", QVariant(), ADD, "5", false, "5", "5"},
         {"trap_template", QVariant(), MUL, "5", false, "0", "0"},
     };
@@ -73,7 +76,7 @@ TEST_F(FieldStats, ChanceDecidesWhichRowsChange)
     select(1500, "hp");
     const long long before = data::statements_sent();
     go(ADD, "1");
-    EXPECT_LE(data::statements_sent() - before, 3) << "one statement per 1000 NPCs";
+    EXPECT_LE(data::statements_sent() - before, 4) << "the column's type, then one statement per 1000 NPCs";
     EXPECT_EQ(shown(), QStringList{kDone});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 101"), "2500");
     EXPECT_EQ(cell(1, "hp"), "101");
@@ -121,38 +124,89 @@ TEST_F(FieldStats, RefusesIdAndTextColumns)
     EXPECT_EQ(cell(1, "lastname"), "12");
 }
 
-// level is a small unsigned column: the server refuses 300 and -5; nothing is reported done or shown changed.
-TEST_F(FieldStats, ARefusedValueChangesNothing)
+// level is a small unsigned column: 300 and -5 are refused before anything is sent, so a strict server, a
+// lenient one (which would store 255 and 0) and a table without transactions end alike: nothing changed.
+TEST_F(FieldStats, AValueTheColumnCannotHoldChangesNothingOnAnyServer)
 {
-    add_npc(1, "a_rat", {{"level", 5}});
-    add_npc(2, "a_bat", {{"level", 250}});
-    select(1, "level");
-    for (const auto& [op, operand, negatives] : {std::tuple{ADD, "50", false}, std::tuple{SUB, "10", true}}) {
-        go(op, operand, negatives);
-        ASSERT_EQ(shown().size(), 1);
-        EXPECT_NE(shown()[0], kDone);
-        EXPECT_TRUE(shown()[0].contains("level")) << shown()[0].toStdString();
-        EXPECT_EQ(testdb::rows("SELECT level FROM npc_types ORDER BY id"), (QList<QStringList>{{"5"}, {"250"}}));
-        EXPECT_EQ(cell(1, "level"), "5");
-        EXPECT_EQ(cell(2, "level"), "250");
+    add_many(1, 1200, 5, 100);
+    add_npc(1201, "a_bat", {{"level", 250}});
+    add_npc(1202, "a_cat", {{"level", 3}});
+    const struct {
+        bool lenient;
+        const char* engine;
+    } servers[] = {{false, "InnoDB"}, {true, "InnoDB"}, {true, "MyISAM"}};
+    for (const auto& server : servers) {
+        SCOPED_TRACE(std::string(server.lenient ? "lenient " : "strict ") + server.engine);
+        if (server.lenient)
+            use_lenient_session(dir);
+        set_engine(server.engine);
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), server.lenient);
+        const QString before = checksum();
+        select(1, "level");
+        const struct {
+            int op;
+            const char* operand;
+            bool negatives;
+            const char* message;
+        } cases[] = {
+            {ADD, "50", false, "Row 1201 (NPC 1201): \"level\" cannot hold \"300\""},
+            {SUB, "8", true, "Row 1 (NPC 1): \"level\" cannot hold \"-3\""},
+        };
+        for (const auto& c : cases) {
+            go(c.op, c.operand, c.negatives);
+            ASSERT_EQ(shown().size(), 1);
+            EXPECT_EQ(shown()[0], QString(c.message) + ": it holds whole numbers from 0 to 255. Nothing was changed.");
+            EXPECT_EQ(checksum(), before);
+            EXPECT_EQ(cell(1, "level"), "5");
+            EXPECT_EQ(cell(1201, "level"), "250");
+            EXPECT_EQ(cell(1202, "level"), "3");
+        }
     }
+    set_engine("InnoDB");
 }
 
-// Without transactions the first statement's rows stay written: the cells show what the database holds.
-TEST_F(FieldStats, OnATableWithoutTransactionsTheCellsFollowTheDatabase)
+// A refusal the check cannot foresee (here a trigger) in the second batch of 1000 rows: with a transaction no
+// row keeps the change; a table without transactions keeps the first batch, and the cells show what it holds.
+TEST_F(FieldStats, ARefusalInALaterBatchLeavesTheCellsAsTheDatabaseHoldsThem)
 {
-    set_engine("MyISAM");
     add_many(1, 1000, 5, 100);
-    add_npc(1001, "a_bat", {{"level", 250}});
+    add_npc(1001, "a_bat", {{"level", 9}});
+    testdb::exec("CREATE TRIGGER refuse_npc_1001 BEFORE UPDATE ON npc_types FOR EACH ROW "
+                 "IF NEW.id = 1001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused for NPC 1001'; END IF");
+    const std::shared_ptr<void> drop(nullptr, [](void*) { testdb::exec("DROP TRIGGER IF EXISTS refuse_npc_1001"); });
     select(1, "level");
+    go(ADD, "10");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("refused for NPC 1001")) << shown()[0].toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE level = 5"), "1000") << "the first batch is undone";
+    EXPECT_EQ(cell(1, "level"), "5");
+    EXPECT_EQ(cell(1000, "level"), "5");
+    EXPECT_EQ(cell(1001, "level"), "9");
+
+    set_engine("MyISAM");
     go(ADD, "10");
     ASSERT_EQ(shown().size(), 1);
     EXPECT_NE(shown()[0], kDone);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE level = 15"), "1000");
     EXPECT_EQ(cell(1, "level"), "15");
     EXPECT_EQ(cell(1000, "level"), "15");
-    EXPECT_EQ(cell(1001, "level"), "250");
+    EXPECT_EQ(cell(1001, "level"), "9");
     set_engine("InnoDB");
+}
+
+// Numbers computed for a text column are stored as their exact texts, whole ones and fractions in one statement.
+TEST_F(FieldStats, ATextColumnStoresTheComputedNumbersExactly)
+{
+    add_npc(1, "a_rat", {{"lastname", "7"}});
+    add_npc(2, "a_bat", {{"lastname", " 12 "}});
+    select(1, "lastname");
+    go(MUL, "0.5");
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::rows("SELECT CONCAT('[', lastname, ']') FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"[3.5]"}, {"[6]"}}));
+    EXPECT_EQ(cell(1, "lastname"), "3.5");
+    EXPECT_EQ(cell(2, "lastname"), "6");
 }
 
 struct FieldRandomiser : ListedNpcsFixture {
@@ -249,6 +303,25 @@ TEST_F(FieldRandomiser, RefusalsChangeNothing)
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].contains("id column"));
     EXPECT_EQ(testdb::scalar("SELECT id FROM npc_types"), "1");
+}
+
+TEST_F(FieldRandomiser, AValueTheColumnCannotHoldChangesNothingOnALenientServer)
+{
+    add_many(1, 20, 5, 100);
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    select(1, "level");
+    const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
+    execute("250", "260", "100", false);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Row ")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("it holds whole numbers from 0 to 255. Nothing was changed."));
+    EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before);
+    EXPECT_EQ(cell(1, "level"), "5");
+    execute("250", "255", "100", false);
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE level BETWEEN 250 AND 255"), "20");
 }
 
 TEST_F(FieldRandomiser, CancelKeepsTheValues)

@@ -1,5 +1,7 @@
 #include "ButtonEx.h"
 #include "Connection.h"
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "npc_tools_fixture.h"
 
 namespace {
@@ -128,6 +130,31 @@ TEST_F(Copier, FreeIdShowsTheNextEmptyIdOfTheRange)
 }
 
 // ---- copying ----
+
+// A cell still holding a refused edit ("300" in a tinyint level) is not copied: a lenient server would store 255
+// in every copy. Nothing is written, on a table without transactions too.
+TEST_F(Copier, ACellItsColumnCannotHoldCopiesNothingOnALenientServer)
+{
+    list_ten();
+    testdb::exec("ALTER TABLE npc_types ENGINE=MyISAM");
+    const std::shared_ptr<void> back(nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types ENGINE=InnoDB"); });
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
+    select_row(5);
+    w->NPCGRID->setCellValue(5, w->NPCGRID->ColIndex("level"), QString("300"));
+    shown().clear();
+    go("3");
+    EXPECT_EQ(shown(), QStringList{"The NPC to copy: \"level\" cannot hold \"300\": it holds whole numbers from 0 "
+                                   "to 255. Nothing was copied."});
+    EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before);
+    EXPECT_EQ(w->NPCGRID->RowCount(), 10);
+    w->NPCGRID->setCellValue(5, w->NPCGRID->ColIndex("level"), QString("255"));
+    go("2");
+    EXPECT_EQ(testdb::rows("SELECT id, level FROM npc_types WHERE id >= 1000 ORDER BY id"),
+              (QList<QStringList>{{"1000", "255"}, {"1001", "255"}}));
+}
 
 TEST_F(Copier, ThreeCopiesGoBelowTheSourceNewestFirst)
 {

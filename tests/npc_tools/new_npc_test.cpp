@@ -1,6 +1,8 @@
 #include "Connection.h"
 #include "Edit_NPC.h"
+#include "Lenient.h"
 #include "LiteBtnCtrl.h"
+#include "SharedDb.h"
 #include "npc_tools_fixture.h"
 
 #include <QAction>
@@ -57,6 +59,8 @@ TEST_F(NewNpc, LoadChoosesTheSecondRaceAndClassAndProposesLevelOne)
     EXPECT_FALSE(e->isBOT->isEnabled());
     EXPECT_FALSE(e->Label1->isEnabled());
     EXPECT_EQ(e->isBOT->count(), 0);
+    EXPECT_EQ(e->isBOT->currentText(), "");
+    EXPECT_EQ(e->isBOT->placeholderText(), "") << "an empty box shows nothing while bots are off";
     // The picture of the second race, texture "a".
     const QImage expected = QImage("resources/images/" + Module1::race_table[2][1] + "a.jpg");
     ASSERT_FALSE(expected.isNull());
@@ -170,6 +174,59 @@ TEST_F(NewNpc, MerchantClassAndBotChoice)
         create(e, "Human", c.klass, 10);
         EXPECT_EQ(npc_value(2000, "merchant_id"), c.merchant) << c.klass;
         EXPECT_EQ(npc_value(2000, "isbot"), c.isbot) << c.klass << c.bots;
+    }
+}
+
+// A box whose value its column cannot hold, or a number box that does not begin with a number, refuses the
+// creation by the box's name, on a lenient server too (it would store 0 for -5, and "abc" reads as 0 HP).
+TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
+{
+    add_npc(501, "tmpl", 5, {{"race", kHuman}});
+    use_lenient_session(dir);
+    Edit_NPC* e = open();
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    e->Level_select->setCurrentIndex(9);  // the proposals now, not between a box's text and the creation
+    const QString nothing = " Nothing was created.";
+    const struct {
+        QLineEdit* box;
+        QString text;
+        QString message;  // empty: created, the box's column holding `stored`
+        const char* column = nullptr;
+        const char* stored = nullptr;
+    } cases[] = {
+        {e->hp_input, "abc", "The box HP holds \"abc\", which does not begin with a number." + nothing},
+        {e->hp_input, "", "The box HP holds \"\", which does not begin with a number." + nothing},
+        {e->min_input, "-5",
+         "The box MIN DMG: \"mindmg\" cannot hold \"-5\": it holds whole numbers from 0 to 4294967295." + nothing},
+        {e->max_input, "4294967296",
+         "The box MAX DMG: \"maxdmg\" cannot hold \"4294967296\": it holds whole numbers from 0 to 4294967295." +
+             nothing},
+        {e->name_select, QString(65, 'n'),
+         "The box NAMED: \"name\" cannot hold \"" + QString(65, 'n') + "\": it holds at most 64 characters." +
+             nothing},
+        {e->hp_input, "12abc", "", "hp", "12"},
+        {e->min_input, " 4294967295", "", "mindmg", "4294967295"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        testdb::exec("DELETE FROM npc_types WHERE id=2000");
+        e->name_select->setText("New_NPC");
+        e->hp_input->setText("100");
+        e->min_input->setText("1");
+        e->max_input->setText("2");
+        c.box->setText(c.text);
+        shown().clear();
+        create(e, "Human", "Warrior", 10);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(shown(), QStringList{"Created NPC!"});
+            EXPECT_EQ(npc_value(2000, c.column), c.stored);
+        } else {
+            EXPECT_EQ(shown(), QStringList{c.message});
+            EXPECT_EQ(npc_count(), "1");
+            EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");
+            EXPECT_EQ(e->LiteBtnCtrl2->Caption(), "EXIT");
+        }
     }
 }
 
@@ -311,7 +368,7 @@ TEST_F(NewNpc, SearchAndCreationSendAFewStatements)
     before = data::statements_sent();
     emit e->LiteBtnCtrl1->Click();
     EXPECT_EQ(shown(), QStringList{"Created NPC!"});
-    EXPECT_LE(data::statements_sent() - before, 5);
+    EXPECT_LE(data::statements_sent() - before, 6);
 }
 
 }  // namespace

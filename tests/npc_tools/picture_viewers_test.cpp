@@ -1,5 +1,6 @@
 // The race picture browser and the weapon and shield viewer.
 #include "ClickLabel.h"
+#include "ButtonEx.h"
 #include "Forms.h"
 #include "MainWindowFixture.h"
 #include "Weapon_Shield_View.h"
@@ -249,6 +250,21 @@ TEST_F(WeaponViewer, ClickOnAPictureGivesItsModelNumber)
     // An empty slot is not clickable.
     v->Imagex_Click(6);
     EXPECT_EQ(v->idnum->text(), "Weapon_9");
+}
+
+// The long note about the grid's fields is a line of its own across the window, clear of the pictures' names.
+TEST_F(WeaponViewer, TheFieldNoteHasAFullWidthLineOfItsOwn)
+{
+    open();
+    v->adjustSize();
+    QCoreApplication::processEvents();
+    const QRect note(v->nm[17]->mapTo(v, QPoint(0, 0)), v->nm[17]->size());
+    EXPECT_GE(note.width(), v->width() * 9 / 10) << "as wide as the window";
+    EXPECT_LE(note.height(), 2 * v->nm[17]->fontMetrics().lineSpacing() + 4) << "two lines at most";
+    for (QWidget* other : std::initializer_list<QWidget*>{v->idnum, v->nm[15], v->Next_Page, v->done, v->nm[14],
+                                                           v->nm[12], v->File1})
+        EXPECT_FALSE(note.intersects(QRect(other->mapTo(v, QPoint(0, 0)), other->size())))
+            << other->metaObject()->className();
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ TEST_F(SpecialAbilities, NoNpcToWriteTo)
     select(2);
     testdb::exec("DELETE FROM npc_types WHERE id = 2");
     apply();
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("2")) << shown()[0].toStdString();
+    EXPECT_EQ(shown(), QStringList{"NPC 2 is no longer in the database - nothing was written."});
     EXPECT_EQ(cell(2, "special_abilities"), "19,1");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types"), "1");
 }

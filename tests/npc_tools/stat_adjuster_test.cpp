@@ -1,6 +1,8 @@
 #include "Adjust_Stats.h"
 #include "Connection.h"
 #include "Forms.h"
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "listed_npcs_fixture.h"
 
 #include <QAction>
@@ -78,7 +80,7 @@ TEST_F(StatAdjuster, DesignValuesAdjustEveryListedNpcInOrder)
     shown().clear();
     const long long before = data::statements_sent();
     t->ButtonEx1_Click(0);
-    EXPECT_LE(data::statements_sent() - before, 8) << "an average and an update per NPC";
+    EXPECT_LE(data::statements_sent() - before, 9) << "the columns' types, then an average and an update per NPC";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Row 1: (1000 + 2000 + 3000) / 3 = 2000, doubled. Row 2 sees row 1's new 4000: (4000 + 2000 + 3000) / 3.
     EXPECT_EQ(stored(1), "4000");
@@ -135,6 +137,29 @@ TEST_F(StatAdjuster, OtherColumnsKeepTheirStoredValues)
     EXPECT_EQ(stored(1, "armortint_id"), "7");
     EXPECT_EQ(stored(1, "trap_template"), "<NULL>");
     EXPECT_EQ(stored(1, "name"), "npc_1");
+}
+
+// Twice an average MR of 20000 does not fit the smallint column: refused for that NPC before its write, on a
+// lenient server too (it would store 32767); the NPCs before it are adjusted, it and those after it are not.
+TEST_F(StatAdjuster, AValueTheColumnCannotHoldStopsBeforeThatNpcOnALenientServer)
+{
+    add_stats_npc(1, 20, 1000);
+    add_stats_npc(2, 30, 20000);
+    add_stats_npc(3, 40, 1000);
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    go(3);
+    EXPECT_EQ(shown(), QStringList{"NPC 2 npc_2 (row 2): \"MR\" cannot hold \"40000\": it holds whole numbers from "
+                                   "-32768 to 32767. This NPC and those after it were not changed; those before it "
+                                   "were."});
+    EXPECT_EQ(stored(1), "2000");
+    EXPECT_EQ(stored(2, "MR"), "20000");
+    EXPECT_EQ(stored(2), "20000");
+    EXPECT_EQ(stored(3), "1000");
+    EXPECT_EQ(cell(2, "MR"), "20000");
+    EXPECT_EQ(cell(2, "hp"), "20000");
+    EXPECT_TRUE(forms::loaded<Adjust_Stats>());
 }
 
 TEST_F(StatAdjuster, ARefusedWriteIsNotDone)

@@ -1,7 +1,9 @@
 // The armour tint tool: colour texts, the picker, favourites, writing, loading and assigning tint sets.
 #include "ColorBox.h"
 #include "Forms.h"
+#include "Lenient.h"
 #include "ModuleFixture.h"
+#include "SharedDb.h"
 #include "tintmaker.h"
 
 #include <QCoreApplication>
@@ -328,15 +330,15 @@ TEST_F(TintTool, TintIdThatIsNotAWholeNumberDeletesNothing)
     add_tint(1, "Old", 0);
     const QString before = checksum();
     open();
+    const long long sent = data::statements_sent();
     for (const char* id : {"", "abc", "1abc", "1.5", "-1", "4294967296", "1e3"}) {
         shown().clear();
         t->tint_value->setText(id);
-        const long long sent = data::statements_sent();
         t->Command1_Click();
-        EXPECT_EQ(data::statements_sent(), sent) << id;
         ASSERT_EQ(shown().size(), 1) << id;
         EXPECT_TRUE(shown()[0].contains("Nothing was written")) << id;
     }
+    EXPECT_LE(data::statements_sent() - sent, 1) << "only the columns' types are read, once";
     EXPECT_EQ(checksum(), before);
     // The largest id the column takes is accepted.
     shown().clear();
@@ -344,6 +346,44 @@ TEST_F(TintTool, TintIdThatIsNotAWholeNumberDeletesNothing)
     t->Command1_Click();
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(testdb::scalar("SELECT tint_set_name FROM npc_types_tint WHERE id=4294967295"), "Custom TINT");
+}
+
+// On a table without transactions the old set stays when the write is refused: by the server (a character its
+// column's character set lacks, on a strict server) or, before anything is sent, by the column's type (a name
+// longer than the column holds, which a lenient server would cut).
+TEST_F(TintTool, ARefusedWriteKeepsTheOldSetOnATableWithoutTransactions)
+{
+    testdb::exec("ALTER TABLE npc_types_tint ENGINE=MyISAM");
+    const std::shared_ptr<void> back(nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types_tint ENGINE=InnoDB"); });
+    add_tint(1, "Old", 0);
+    const QString before = checksum();
+    open();
+    t->tint_value->setText("1");
+    t->armour_tint[0]->setColor(colour(9, 9, 9));
+    t->tint_name->setText(QString::fromUtf8("Dragon \xF0\x9F\x90\x89 scale"));
+    t->Command1_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("tint_set_name")) << shown()[0].toStdString();
+    EXPECT_EQ(checksum(), before);
+
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    shown().clear();
+    t->tint_name->setText(QString(22000, QChar(0x20AC)));  // 66000 bytes
+    t->Command1_Click();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith(QString::fromUtf8("\"tint_set_name\" cannot hold \"\u20AC\u20AC")))
+        << shown()[0].left(80).toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("it holds at most 65535 bytes of text. Nothing was written."));
+    EXPECT_EQ(checksum(), before);
+
+    shown().clear();
+    t->tint_name->setText("New");
+    t->Command1_Click();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(tint_row(1).mid(0, 5), (QStringList{"1", "New", "9", "9", "9"}));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types_tint"), "1");
 }
 
 TEST_F(TintTool, LoadTintNeedsACurrentRowAndAStoredSet)

@@ -141,6 +141,8 @@ TEST_F(UserTools, ExpModifierWritesTheNumberTheAnswerStartsWithIntoEveryRuleset)
     } cases[] = {
         {"0", nullptr}, {"abc", nullptr}, {"", nullptr},  // an empty answer is also what Cancel gives
         {"1.5", "1.5"}, {"2x", "2"},      {" 0.25 per kill", "0.25"}, {"-3", "-3"},
+        // the text the message shows is what is stored, not the number
+        {"123456789012345678901", "1.23456789012346E+20"}, {"-0.000001", "-1E-06"},
     };
     for (const auto& c : cases) {
         testdb::reset();
