@@ -218,17 +218,14 @@ void Grid_Edit::Copy_grid_Click()
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
-    QString problem;
-    try {
-        problem = read_waypoints(false, rows);
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Copy Grid"), e);
+    const bool checked = spawn_db::checks_pass(QStringLiteral("Copy Grid"), [&] {
+        const QString problem = read_waypoints(false, rows);
+        return problem.isEmpty() ? problem
+                                 : problem.chopped(grid_check::nothing_saved().size()) +
+                                       QStringLiteral(" Nothing was copied.");
+    });
+    if (!checked)
         return;
-    }
-    if (!problem.isEmpty()) {
-        ui::msg_box(problem.chopped(grid_check::nothing_saved().size()) + QStringLiteral(" Nothing was copied."));
-        return;
-    }
     const qint32 zone = zone_id();
     const bool done = in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
         const qint32 id = next_grid_id(zone);
@@ -313,10 +310,9 @@ void Grid_Edit::Savex_Click()
     qint64 target = 0;
     const qint32 zone = zone_id();
     bool with_waypoints = false;
-    QString problem;
     column_types::Type number_type;
-    try {
-        problem = read_grid_types(types, target);
+    const bool checked = spawn_db::checks_pass(QStringLiteral("Save"), [&] {
+        QString problem = read_grid_types(types, target);
         // The waypoints go only into the grid they were read for, in the zone the list shows; rows added while
         // no grid is shown go into the grid of the current row.
         with_waypoints = shown_ ? shown_->zoneid == zone && shown_->gridid == target : grids->RowCount() > 0;
@@ -324,20 +320,17 @@ void Grid_Edit::Savex_Click()
             problem = read_waypoints(true, rows, &grid_rows);
         if (const auto t = types_.of(Module1::db_conn, QStringLiteral("grid_entries"), QStringLiteral("number")))
             number_type = *t;
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Save"), e);
+        return problem;
+    });
+    if (!checked)
         return;
-    }
-    if (!problem.isEmpty()) {
-        ui::msg_box(problem);
-        return;
-    }
     QList<std::optional<qint64>> stored_as;
     for (int r : grid_rows)
         stored_as << points_.value(r - 1).number;
-    const qint64 lo = number_type.kind == column_types::Kind::Integer ? number_type.int_lo : qint64(kInt32Lo);
-    const qint64 hi = number_type.kind == column_types::Kind::Integer ? qint64(std::min<qulonglong>(number_type.int_hi, kInt32Hi))
-                                                                      : qint64(kInt32Hi);
+    // Where renumbered waypoints may stand aside: the number column's range.
+    const bool known = number_type.kind == column_types::Kind::Integer;
+    const qint64 lo = known ? std::max<qint64>(number_type.int_lo, LLONG_MIN / 2) : qint64(kInt32Lo);
+    const qint64 hi = known ? qint64(std::min<qulonglong>(number_type.int_hi, LLONG_MAX / 2)) : qint64(kInt32Hi);
     const bool done = in_transaction(QStringLiteral("Save"), [&] {
         spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
                                 QStringLiteral("t.zoneid = ?"), {zone});

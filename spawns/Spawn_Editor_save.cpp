@@ -306,17 +306,8 @@ void Spawn_Editor::save_Click()
     if (!shared_db::reopen())
         return;
     SpawnSave s;
-    QString problem;
-    try {
-        problem = s.read(*this);
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Save"), e);
+    if (!spawn_db::checks_pass(QStringLiteral("Save"), [&] { return s.read(*this); }))
         return;
-    }
-    if (!problem.isEmpty()) {
-        ui::msg_box(problem);
-        return;
-    }
     const qint32 target = shown_group_;
     if (!shared_db::in_transaction(QStringLiteral("Save"), [&] { s.write(target); }))
         return;

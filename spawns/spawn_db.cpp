@@ -2,6 +2,7 @@
 
 #include "BoundRows.h"
 #include "Module1.h"
+#include "SharedDb.h"
 #include "loot_db.h"
 #include "numbers.h"
 
@@ -60,6 +61,20 @@ QVariantList id_values(const QList<qint32>& ids)
     for (qint32 id : ids)
         out << id;
     return out;
+}
+
+bool checks_pass(const QString& action, const std::function<QString()>& check)
+{
+    QString problem;
+    try {
+        problem = check();
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
+        return false;
+    }
+    if (!problem.isEmpty())
+        ui::msg_box(problem);
+    return problem.isEmpty();
 }
 
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 // Statements the spawn and path grid windows share, on the shared connection of Module1.
 namespace spawn_db {
@@ -30,6 +31,10 @@ void for_each_batch(const QString& sql, const QVariantList& before, const QVaria
 
 // Ids as bound values.
 QVariantList id_values(const QList<qint32>& ids);
+
+// Runs the reads and checks an action makes before it writes (on the open shared connection): false, with
+// the message shown, when a check found a problem (its message) or a read failed.
+bool checks_pass(const QString& action, const std::function<QString()>& check);
 
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);

@@ -234,58 +234,6 @@ TEST_F(GridEdit, HiddenColumnsFollowTheirWaypointAndSavesCanBeRepeated)
     EXPECT_EQ(entries(2, 1).size(), 2);  // another zone's grid 1 is untouched
 }
 
-// On a lenient server a value the column cannot hold would be stored as the nearest one it can; the save and the
-// copy refuse it before anything is written, as the server reports the column, also on tables without
-// transactions.
-TEST_F(GridEdit, ValuesTheColumnsCannotHoldAreRefusedOnALenientServer)
-{
-    use_lenient_session(dir);
-    testdb::exec("ALTER TABLE grid ENGINE=MyISAM");
-    testdb::exec("ALTER TABLE grid_entries ENGINE=MyISAM");
-    testdb::exec("ALTER TABLE grid_entries MODIFY pause smallint unsigned NOT NULL DEFAULT 0");
-    Grid_Edit* e = editor();
-    const QString before = checksums();
-    const struct {
-        int grid;  // 0 the grid list, 1 the waypoints
-        int row, col;
-        const char* text;
-        const char* named;
-    } cases[] = {
-        {0, 2, 2, "3000000000", "Row 2 of the grid list: \"wonder type\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647"},
-        {1, 2, 6, "70000", "Row 2 of the waypoint list: \"pause\" cannot hold \"70000\": it holds whole numbers from 0 to 65535"},
-        {1, 3, 6, "-1", "Row 3 of the waypoint list: \"pause\" cannot hold \"-1\""},
-        {1, 1, 2, "1e39", "Row 1 of the waypoint list: \"x\" cannot hold \"1e39\""},
-    };
-    for (const auto& c : cases) {
-        e->zonename->setText("butcher");
-        emit e->load_zone->clicked();
-        e->allgrids->user_press(1, 2);
-        e->allgrids->setCellValue(3, 3, 2);  // a change that would be written first
-        (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
-        shown().clear();
-        e->Savex->trigger();
-        ASSERT_EQ(shown().size(), 1) << c.text;
-        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
-        EXPECT_EQ(checksums(), before) << c.text;
-        EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
-        if (c.grid == 1) {
-            shown().clear();
-            emit e->Copy_grid->Click();
-            ASSERT_EQ(shown().size(), 1) << c.text;
-            EXPECT_TRUE(shown()[0].endsWith("Nothing was copied.")) << shown()[0].toStdString();
-            EXPECT_EQ(checksums(), before) << c.text;
-        }
-    }
-    // The limits are stored as typed.
-    e->allgrids->user_press(1, 2);
-    e->grids->user_edit(1, 6, "65535");
-    e->Savex->trigger();
-    EXPECT_EQ(entries(68, 1)[0], "1,10.75,-0.5,3.25,127.5,65535,1");
-    testdb::exec("ALTER TABLE grid_entries MODIFY pause int(10) NOT NULL DEFAULT 0");
-    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
-    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
-}
-
 TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
 {
     QStringList grids, points;
@@ -317,10 +265,12 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
               "600");  // each centerpoint moved with its waypoint, numbered one higher
 }
 
-TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothing)
+// A cell the column cannot hold, as the server reports it (here a pause column of small unsigned numbers),
+// stops Save and Copy Grid before anything is written: on a strict server, on tables without transactions, and
+// on a lenient server (which would store the nearest value it can) with such tables.
+TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothingOnEitherEngineOrServer)
 {
-    Grid_Edit* e = editor();
-    const QString before = checksums();
+    testdb::exec("ALTER TABLE grid_entries MODIFY pause smallint unsigned NOT NULL DEFAULT 0");
     const struct {
         int grid;  // 0 the grid list, 1 the waypoints
         int row, col;
@@ -330,20 +280,43 @@ TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothing)
         {1, 2, 1, "1", "Rows 1 and 2 of the waypoint list hold the same waypoint number 1"},
         {1, 3, 3, "north", "Row 3 of the waypoint list: \"y\" must hold a number"},
         {1, 1, 1, "", "Row 1 of the waypoint list: \"waypoint\" must hold a number"},
+        {1, 2, 6, "70000", "Row 2 of the waypoint list: \"pause\" cannot hold \"70000\": it holds whole numbers from 0 to 65535"},
+        {1, 3, 6, "-1", "Row 3 of the waypoint list: \"pause\" cannot hold \"-1\""},
+        {1, 1, 2, "1e39", "Row 1 of the waypoint list: \"x\" cannot hold \"1e39\""},
         {0, 2, 2, "fast", "Row 2 of the grid list: \"wonder type\" must hold a number"},
+        {0, 2, 2, "3000000000", "Row 2 of the grid list: \"wonder type\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647"},
     };
-    for (const auto& c : cases) {
-        e->allgrids->user_press(1, 2);
-        (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
-        shown().clear();
-        e->Savex->trigger();
-        ASSERT_EQ(shown().size(), 1) << c.text;
-        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
-        EXPECT_EQ(checksums(), before);
-        e->zonename->setText("butcher");
-        emit e->load_zone->clicked();
+    Grid_Edit* e = editor();
+    for (const auto& [engine, lenient] : {std::pair{"InnoDB", false}, {"MyISAM", false}, {"MyISAM", true}}) {
+        if (lenient)
+            use_lenient_session(dir);
+        testdb::exec(QString("ALTER TABLE grid ENGINE=%1").arg(engine));
+        testdb::exec(QString("ALTER TABLE grid_entries ENGINE=%1").arg(engine));
+        const QString before = checksums();
+        for (const auto& c : cases) {
+            e->zonename->setText("butcher");
+            emit e->load_zone->clicked();
+            e->allgrids->user_press(1, 2);
+            e->allgrids->setCellValue(3, 3, 2);  // a change that would be written first
+            (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+            shown().clear();
+            e->Savex->trigger();
+            ASSERT_EQ(shown().size(), 1) << engine << " " << c.text;
+            EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
+            EXPECT_EQ(checksums(), before) << engine << " " << c.text;
+            EXPECT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient) << engine;
+            if (c.grid == 0 || c.col == 1)
+                continue;
+            shown().clear();
+            emit e->Copy_grid->Click();
+            ASSERT_EQ(shown().size(), 1) << engine << " " << c.text;
+            EXPECT_TRUE(shown()[0].endsWith("Nothing was copied.")) << shown()[0].toStdString();
+            EXPECT_EQ(checksums(), before) << engine << " " << c.text;
+        }
     }
     // Copy Grid refuses any empty cell it would write.
+    const QString before = checksums();
+    emit e->load_zone->clicked();
     e->allgrids->user_press(1, 2);
     e->grids->setCellValue(2, 6, QVariant());
     shown().clear();
@@ -351,6 +324,15 @@ TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothing)
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].endsWith("Nothing was copied.")) << shown()[0].toStdString();
     EXPECT_EQ(checksums(), before);
+    // On the lenient server the limit goes as typed.
+    shown().clear();
+    e->grids->user_edit(2, 6, "65535");
+    e->Savex->trigger();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(entries(68, 1)[1], "2,20,21,22,23,65535,0");
+    testdb::exec("ALTER TABLE grid_entries MODIFY pause int(10) NOT NULL DEFAULT 0");
+    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
 }
 
 TEST_F(GridEdit, CopyGridKeepsDecimalsAndDeleteGridRemovesIt)

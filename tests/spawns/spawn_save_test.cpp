@@ -148,44 +148,17 @@ TEST_F(SpawnSave, GroupListedTwiceMustShowTheSameValues)
     EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=12"), "3");
 }
 
-// On a lenient server a value the column cannot hold would be stored as the nearest one it can; the save refuses
-// it before anything is written, as the server reports the column, also on tables without transactions.
-TEST_F(SpawnSave, ValuesTheColumnsCannotHoldAreRefusedOnALenientServer)
+// On a lenient server the limits go as typed, and a new group's placeholder zone is checked as the save checks.
+TEST_F(SpawnSave, OnALenientServerLimitsGoAsTypedAndAPlaceholderThatDoesNotFitIsRefused)
 {
     use_lenient_session(dir);
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
         exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
-    const struct {
-        int grid;  // 0 groups, 1 members, 2 spawn points
-        int row, col;
-        const char* text;
-        const char* named;
-    } cases[] = {
-        {0, 1, 3, "300", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"300\": it holds whole numbers from -128 to 127"},
-        {1, 1, 3, "70000", "Row 1 of the spawn entry list: \"%chance\" cannot hold \"70000\": it holds whole numbers from -32768 to 32767"},
-        {1, 2, 1, "3000000000", "Row 2 of the spawn entry list: \"npcID\" cannot hold \"3000000000\""},
-        {2, 2, 12, "-1", "Row 2 of the spawn location list: \"enabled\" cannot hold \"-1\": it holds whole numbers from 0 to 255"},
-        {2, 1, 9, "40000", "Row 1 of the spawn location list: \"version\" cannot hold \"40000\""},
-        {2, 1, 2, "1e9", "Row 1 of the spawn location list: \"x\" cannot hold \"1e9\""},
-    };
-    const QString before = checksums();
-    for (const auto& c : cases) {
-        Spawn_Editor* e = show_group_10();
-        e->spawngroup_grid->setCellValue(2, 2, "touched");  // would be written first if the save ran
-        qv::IGrid* g = c.grid == 0 ? e->spawngroup_grid : c.grid == 1 ? e->spawnentry_grid : e->spawn2_grid;
-        g->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
-        shown().clear();
-        save(e);
-        ASSERT_EQ(shown().size(), 1) << c.text;
-        EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
-        EXPECT_EQ(checksums(), before) << c.text;
-        EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
-    }
-    // The limits themselves are stored as typed.
     Spawn_Editor* e = show_group_10();
     e->spawngroup_grid->user_edit(1, 3, "127");
     e->spawn2_grid->user_edit(2, 12, "255");
     save(e);
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
     EXPECT_EQ(shown().last(), "DONE!");
     EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "127");
     EXPECT_EQ(testdb::scalar("SELECT enabled FROM spawn2 WHERE id=101"), "255");
@@ -307,7 +280,9 @@ TEST_F(SpawnSave, StopsAndSilences)
     EXPECT_EQ(members_of(10).size(), 2);
 }
 
-TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngine)
+// A cell the column cannot hold stops the save before anything is written: on a strict server, on tables
+// without transactions, and on a lenient server (which would store the nearest value it can) with such tables.
+TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngineOrServer)
 {
     const struct {
         int grid;  // 0 groups, 1 members, 2 spawn points
@@ -317,15 +292,23 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngine)
     } cases[] = {
         {2, 1, 2, "abc", "Row 1 of the spawn location list: \"x\" must hold a number"},
         {2, 2, 12, "256", "Row 2 of the spawn location list: \"enabled\" cannot hold \"256\": it holds whole numbers from 0 to 255"},
+        {2, 2, 12, "-1", "Row 2 of the spawn location list: \"enabled\" cannot hold \"-1\": it holds whole numbers from 0 to 255"},
+        {2, 1, 9, "40000", "Row 1 of the spawn location list: \"version\" cannot hold \"40000\""},
+        {2, 1, 2, "1e9", "Row 1 of the spawn location list: \"x\" cannot hold \"1e9\""},
         {2, 1, 6, "", "Row 1 of the spawn location list: \"respawntime\" must hold a number"},
         {2, 1, 1, "a_zone_name_longer_than_thirty_two", "Row 1 of the spawn location list: \"zone\" cannot hold \"a_zone_name_longer_than_thirty_two\": it holds at most 32 characters"},
         {1, 2, 1, "12.5", "Row 2 of the spawn entry list: \"npcID\" must be a whole NPC id"},
+        {1, 2, 1, "3000000000", "Row 2 of the spawn entry list: \"npcID\" cannot hold \"3000000000\""},
         {1, 1, 3, "x", "Row 1 of the spawn entry list: \"%chance\" must hold a number"},
+        {1, 1, 3, "70000", "Row 1 of the spawn entry list: \"%chance\" cannot hold \"70000\": it holds whole numbers from -32768 to 32767"},
         {0, 2, 2, "oasis_camp", "Row 2 of the spawn group list: group 11 cannot take the name \"oasis_camp\": group 10 has it"},
         {0, 1, 2, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "Row 1 of the spawn group list: \"NAME\" cannot hold \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\": it holds at most 50 characters"},
+        {0, 1, 3, "300", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"300\": it holds whole numbers from -128 to 127"},
         {0, 3, 9, "9e99", "Row 3 of the spawn group list: \"delay\" cannot hold \"9e99\": it holds whole numbers from -2147483648 to 2147483647"},
     };
-    for (const char* engine : {"InnoDB", "MyISAM"}) {
+    for (const auto& [engine, lenient] : {std::pair{"InnoDB", false}, {"MyISAM", false}, {"MyISAM", true}}) {
+        if (lenient)
+            use_lenient_session(dir);
         for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
             exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, engine));
         const QString before = checksums();
@@ -337,9 +320,10 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngine)
             shown().clear();
             save(e);
             ASSERT_EQ(shown().size(), 1) << engine << " " << c.text;
-            EXPECT_TRUE(shown()[0].contains(c.named)) << shown()[0].toStdString();
+            EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
             EXPECT_TRUE(shown()[0].endsWith("Nothing was saved.")) << shown()[0].toStdString();
             EXPECT_EQ(checksums(), before) << engine << " " << c.text;
+            EXPECT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient) << engine;
         }
     }
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
