@@ -115,7 +115,7 @@ private:
 
     qint32 shown_group_ = 0;
     QHash<qint64, QString> read_names_;  // group names as the group grid was filled with them, by group id
-    column_types::ColumnTypes types_{{"spawngroup", "spawnentry", "spawn2"}};  // read on the first save
+    column_types::ColumnTypes types_{{"spawngroup", "spawnentry", "spawn2"}};  // read once, on first use
     QSet<qint64> shown_members_;   // member NPC ids the member grid was filled with
     QSet<qint64> shown_points_;    // spawn point ids the spawn point grid was filled with
     QVector<PointRow> points_;     // one per spawn2_grid row
