@@ -22,8 +22,8 @@ struct Statement {
 };
 
 // Why the user's extra condition cannot be sent, or empty when it can: it must stay one condition of one
-// statement, so a control character anywhere and a ";" outside quoted text are refused (read with and without backslash escapes, and with
-// executable comments read as comments and as code).
+// statement, so a control character anywhere and a ";" outside quoted text are refused (read with and without
+// backslash escapes, and with executable comments read as comments and as code).
 QString condition_refusal(const QString& condition);
 
 // "SELECT id, name FROM items WHERE " + condition + (" " + extra when extra is not empty).
