@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "CrLfTextBox.h"
 
 #include <QCheckBox>
@@ -76,4 +77,6 @@ public:
 private:
     void build_controls();
     void generate_items(const char* query);
+
+    column_types::ColumnTypes coin_types_{{QStringLiteral("loottable")}};  // read on the first coin scaling
 };

@@ -8,9 +8,11 @@
 #include "Random.h"
 #include "SharedDb.h"
 #include "LootDistributionPlan.h"
+#include "ColumnTypes.h"
 #include "loot_cells.h"
 #include "numbers.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -34,6 +36,118 @@ bool read_factor(const QString& text, double& factor, QString& why)
     return true;
 }
 
+QString marks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+QVariantList batch_of(const QVector<qint32>& tables, int from, int to)
+{
+    QVariantList out;
+    for (int i = from; i < to; ++i)
+        out << qlonglong(tables[i]);
+    return out;
+}
+
+// Ids for a message: all of them up to 20, else the first 20 and how many more.
+QString listed(const QStringList& ids)
+{
+    constexpr int kShown = 20;
+    if (ids.size() <= kShown)
+        return ids.join(QStringLiteral(", "));
+    return ids.mid(0, kShown).join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(ids.size() - kShown);
+}
+
+// The coin of one loot table, as read.
+struct CoinRow {
+    qlonglong id = 0;
+    QVariant mincash;
+    QVariant maxcash;
+};
+
+// The coin of the loot tables the scaling will change: every loot table, or those listed.
+QList<CoinRow> read_coin(bool all, const QVector<qint32>& tables)
+{
+    QList<CoinRow> out;
+    data::Recordset& rs = *Module1::db_rs;
+    const auto read = [&](const QString& where, const QVariantList& params) {
+        rs.Open(QStringLiteral("SELECT id, mincash, maxcash FROM loottable") + where + QStringLiteral(" ORDER BY id"),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            out << CoinRow{rs.Fields(0).toLongLong(), rs.Fields(1), rs.Fields(2)};
+        rs.Close();
+    };
+    if (all)
+        read(QString(), {});
+    for (int from = 0; !all && from < tables.size(); from += kBatch) {
+        const int to = std::min<int>(from + kBatch, tables.size());
+        read(QStringLiteral(" WHERE id IN (") + marks(to - from) + u')', batch_of(tables, from, to));
+    }
+    return out;
+}
+
+// Why the products do not fit the coin columns, naming the first loot table that would overflow; empty when
+// they all fit.
+QString coin_refusal(column_types::ColumnTypes& types, const QList<CoinRow>& rows, double factor,
+                     const QString& factor_text)
+{
+    for (const char* name : {"mincash", "maxcash"}) {
+        const QString column = QLatin1String(name);
+        const std::optional<column_types::Type> type =
+            types.of(Module1::db_conn, QStringLiteral("loottable"), column);
+        if (!type)
+            continue;
+        for (const CoinRow& r : rows) {
+            const QVariant& cash = column == QLatin1String("mincash") ? r.mincash : r.maxcash;
+            if (cash.isNull())
+                continue;  // NULL times the factor stays NULL
+            const double product = column_types::stored_number(*type, cash.toDouble() * factor);
+            if (column_types::misfit(*type, product).isEmpty())
+                continue;
+            const bool below = product < type->lo;
+            return QStringLiteral("Scaling by %1: %2 of loot table %3 would become %4 (%2 holds %5), which would %6 "
+                                  "coin value the column holds. Nothing was changed.")
+                .arg(factor_text, column)
+                .arg(r.id)
+                .arg(text::number_text(product), column_types::what_it_holds(*type),
+                     below ? QStringLiteral("fall below the smallest") : QStringLiteral("exceed the largest"));
+        }
+    }
+    return {};
+}
+
+// After a refused statement: which coin the database kept changed (a table without transactions keeps what
+// ran before), read back and compared with what was read before.
+QString what_changed(const QList<CoinRow>& before, bool all, const QVector<qint32>& tables, const QString& factor_text)
+{
+    QList<CoinRow> after;
+    try {
+        if (!before.isEmpty())
+            after = read_coin(all, tables);
+    } catch (const data::DbError& e) {
+        return QStringLiteral("What was already changed could not be read back:\r\n") + e.message();
+    }
+    QHash<qlonglong, CoinRow> now;
+    for (const CoinRow& r : after)
+        now.insert(r.id, r);
+    QStringList min_changed, max_changed;
+    for (const CoinRow& r : before) {
+        const CoinRow n = now.value(r.id, r);
+        if (n.mincash != r.mincash)
+            min_changed << QString::number(r.id);
+        if (n.maxcash != r.maxcash)
+            max_changed << QString::number(r.id);
+    }
+    if (min_changed.isEmpty() && max_changed.isEmpty())
+        return QStringLiteral("Nothing was changed.");
+    const auto part = [&](const char* column, const QStringList& ids) {
+        if (ids.isEmpty())
+            return QStringLiteral("%1 was not changed.").arg(QLatin1String(column));
+        return QStringLiteral("%1 was scaled by %2 in %3 %4.")
+            .arg(QLatin1String(column), factor_text,
+                 ids.size() == 1 ? QStringLiteral("loot table") : QStringLiteral("loot tables"), listed(ids));
+    };
+    return QStringLiteral("The table loottable keeps no transactions, so this stays changed: ") +
+           part("mincash", min_changed) + u' ' + part("maxcash", max_changed);
+}
+
 }  // namespace
 
 void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
@@ -46,40 +160,48 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
     }
     if (!shared_db::reopen())
         return;
+    const bool all = opt->checkState() != Qt::Unchecked;
+    QVector<qint32> tables;
+    if (!all) {
+        const qv::IGrid& grid = *forms::get<NPC_EDIT>()->NPCGRID;
+        if (grid.RowCount() == 0) {
+            ui::msg_box(QStringLiteral("You need a few NPC's first!"));
+            return;
+        }
+        QVector<qint32> column;
+        for (int r = 1; r <= grid.RowCount(); ++r)
+            column << loot::cell_int(grid, r, 15);
+        tables = loot_plan::distinct_loottables(column);
+    }
     data::Connection& conn = *Module1::db_conn;
+    QList<CoinRow> before;
     try {
-        if (opt->checkState() != Qt::Unchecked) {
-            conn.BeginTrans();
+        before = read_coin(all, tables);
+        const QString refused = coin_refusal(coin_types_, before, factor, SF->text().trimmed());
+        if (!refused.isEmpty()) {
+            conn.Close();
+            ui::msg_box(refused);
+            return;
+        }
+        conn.BeginTrans();
+        if (all) {
             conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?"), {factor});
             conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?"), {factor});
-            conn.CommitTrans();
         } else {
-            const qv::IGrid& grid = *forms::get<NPC_EDIT>()->NPCGRID;
-            if (grid.RowCount() == 0) {
-                ui::msg_box(QStringLiteral("You need a few NPC's first!"));
-                return;
-            }
-            QVector<qint32> column;
-            for (int r = 1; r <= grid.RowCount(); ++r)
-                column << loot::cell_int(grid, r, 15);
-            const QVector<qint32> tables = loot_plan::distinct_loottables(column);
-            conn.BeginTrans();
             for (int from = 0; from < tables.size(); from += kBatch) {
                 const int to = std::min<int>(from + kBatch, tables.size());
-                QVariantList params{factor};
-                for (int i = from; i < to; ++i)
-                    params << qlonglong(tables[i]);
-                const QString in = QStringLiteral(" WHERE id IN (") +
-                                   QStringList(to - from, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+                const QVariantList params = QVariantList{factor} + batch_of(tables, from, to);
+                const QString in = QStringLiteral(" WHERE id IN (") + marks(to - from) + u')';
                 conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?") + in, params);
                 conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?") + in, params);
             }
-            conn.CommitTrans();
         }
+        conn.CommitTrans();
         conn.Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("The coin scaling"), e);
+        ui::msg_box(QStringLiteral("The coin scaling stopped - the database refused a statement:\r\n") + e.message() +
+                    QStringLiteral("\r\n") + what_changed(before, all, tables, SF->text().trimmed()));
         return;
     }
     forms::get<NPC_EDIT>()->reload_loot_panel();

@@ -70,6 +70,15 @@ struct LootRow {
     QByteArray tag;
 };
 
+// A cell's number as the whole number sent for it (halves to even), beyond 32 bits as well.
+QVariant whole(double v)
+{
+    const double n = std::nearbyint(v);
+    if (!std::isfinite(n) || std::fabs(n) >= 9.2e18)
+        return n;  // no column of ids holds it: the check refuses it
+    return qlonglong(n);
+}
+
 bool is_duplicate_key(const data::DbError& e) { return e.sqlstate() == QLatin1String("23000"); }
 
 }  // namespace
@@ -229,9 +238,7 @@ void all_loot_in_zone::grid3_CellEditCommitting(int row, int col, qv::GridEdit& 
         return;
     }
     double typed = 0;
-    qint32 as_id = 0;
-    if (holds_number(col) && (!text::whole_number(edit.text, typed) ||
-                              (col != DropChance && !text::to_int32(typed, as_id)))) {
+    if (holds_number(col) && !text::whole_number(edit.text, typed)) {
         edit.cancel = true;
         ui::msg_box(QStringLiteral("%1: \"%2\" is not a number. The cell was not changed and nothing was written.")
                         .arg(grid3->ColHeaderText(col), edit.text));
@@ -280,11 +287,13 @@ void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
 bool all_loot_in_zone::write_edit(int row, int col)
 {
     const QString caption = grid3->ColHeaderText(col);
-    const auto number = [&](int c) { return qint64(text::cint(grid3->CellNumber(row, c))); };
+    const auto number = [&](int c) { return whole(grid3->CellNumber(row, c)); };
     const auto cell = [&](int c) { return grid3->CellText(row, c); };
     long long matched = 0;
     QString no_match;
     if (caption == QLatin1String("ITEM_ID")) {
+        if (!fits(row, col, QStringLiteral("lootdrop_entries"), QStringLiteral("item_id"), number(ItemId)))
+            return false;
         db_rs->Open(QStringLiteral("SELECT Name FROM items WHERE id = ?"), db_conn, data::CursorType::Static,
                     data::LockType::Optimistic, {number(ItemId)});
         const bool found = db_rs->RecordCount() > 0;
@@ -295,12 +304,14 @@ bool all_loot_in_zone::write_edit(int row, int col)
             return false;
         }
         grid3->setCellValue(row, ItemName, name);
-        lootdrop_id_ = qint32(number(LootdropId));
+        lootdrop_id_ = number(LootdropId).toLongLong();
         matched = db_conn->Execute(
             QStringLiteral("UPDATE lootdrop_entries SET item_id = ? WHERE lootdrop_id = ? AND item_id = ?"),
             {number(ItemId), lootdrop_id_, Module1::old_item_id});
         no_match = QStringLiteral("lootdrop %1 no longer holds item %2").arg(lootdrop_id_).arg(Module1::old_item_id.toLongLong());
     } else if (caption == QLatin1String("CUSTOM TAG")) {
+        if (!fits(row, col, QStringLiteral("lootdrop"), QStringLiteral("name"), cell(CustomTag)))
+            return false;
         const double lootdrop = grid3->CellNumber(row, LootdropId);
         matched = db_conn->Execute(QStringLiteral("UPDATE lootdrop SET name = ? WHERE id = ?"),
                                    {cell(CustomTag), number(LootdropId)});
@@ -308,22 +319,31 @@ bool all_loot_in_zone::write_edit(int row, int col)
             for (int r = 1; r <= grid3->RowCount(); ++r)
                 if (grid3->CellNumber(r, LootdropId) == lootdrop)
                     grid3->setCellValue(r, CustomTag, cell(CustomTag));
-        no_match = QStringLiteral("lootdrop %1 no longer exists").arg(number(LootdropId));
+        no_match = QStringLiteral("lootdrop %1 no longer exists").arg(number(LootdropId).toLongLong());
     } else if (caption == QLatin1String("Drop Chance")) {
+        if (!fits(row, col, QStringLiteral("loottable_entries"), QStringLiteral("probability"),
+                  grid3->CellNumber(row, DropChance)))
+            return false;
         matched = db_conn->Execute(
             QStringLiteral("UPDATE loottable_entries SET probability = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
             {grid3->CellNumber(row, DropChance), number(LoottableId), number(LootdropId)});
-        no_match = QStringLiteral("loot table %1 no longer links lootdrop %2").arg(number(LoottableId)).arg(number(LootdropId));
+        no_match = QStringLiteral("loot table %1 no longer links lootdrop %2")
+                       .arg(number(LoottableId).toLongLong())
+                       .arg(number(LootdropId).toLongLong());
     } else if (caption == QLatin1String("loottable_id")) {
+        if (!fits(row, col, QStringLiteral("npc_types"), QStringLiteral("loottable_id"), number(LoottableId)))
+            return false;
         matched = db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id = ? WHERE id = ?"),
                                    {number(LoottableId), number(NpcId)});
-        no_match = QStringLiteral("NPC %1 no longer exists").arg(number(NpcId));
+        no_match = QStringLiteral("NPC %1 no longer exists").arg(number(NpcId).toLongLong());
     } else if (caption == QLatin1String("lootdrop_id")) {
+        if (!fits(row, col, QStringLiteral("loottable_entries"), QStringLiteral("lootdrop_id"), number(LootdropId)))
+            return false;
         matched = db_conn->Execute(
             QStringLiteral("UPDATE loottable_entries SET lootdrop_id = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
             {number(LootdropId), number(LoottableId), Module1::old_lootdrop_id});
         no_match = QStringLiteral("loot table %1 no longer links lootdrop %2")
-                       .arg(number(LoottableId))
+                       .arg(number(LoottableId).toLongLong())
                        .arg(Module1::old_lootdrop_id.toLongLong());
     } else {
         return false;
@@ -335,15 +355,36 @@ bool all_loot_in_zone::write_edit(int row, int col)
     return true;
 }
 
-// Puts the edited cell (and the item name after an item id edit) back and says why nothing was stored.
+// Whether the value fits the column it goes into, as the server reports its type; if not, the cell goes back
+// and the message names the row, the column and the value.
+bool all_loot_in_zone::fits(int row, int col, const QString& table, const QString& column, const QVariant& value)
+{
+    const std::optional<column_types::Type> type = types_.of(db_conn, table, column);
+    if (!type || column_types::misfit(*type, value).isEmpty())
+        return true;
+    const QString typed = grid3->CellText(row, col);
+    put_back(row, col);
+    ui::msg_box(QStringLiteral("Row %1, column \"%2\": \"%3\" cannot hold \"%4\": it holds %5. Nothing was written.")
+                    .arg(row)
+                    .arg(grid3->ColHeaderText(col), type->name, typed, column_types::what_it_holds(*type)));
+    return false;
+}
+
+// Says why nothing was stored, with the cell put back.
 void all_loot_in_zone::refuse(int row, int col, const QString& why)
 {
     const QString caption = grid3->ColHeaderText(col);
     const QString typed = grid3->CellText(row, col);
+    put_back(row, col);
+    ui::msg_box(QStringLiteral("%1 \"%2\" was not stored: %3.").arg(caption, typed, why));
+}
+
+// The edited cell (and the item name after an item id edit) as they were before the edit.
+void all_loot_in_zone::put_back(int row, int col)
+{
     grid3->setCellValue(row, col, old_value_);
     if (col == ItemId)
         grid3->setCellValue(row, ItemName, old_item_name_);
-    ui::msg_box(QStringLiteral("%1 \"%2\" was not stored: %3.").arg(caption, typed, why));
 }
 
 void all_loot_in_zone::close_connection()

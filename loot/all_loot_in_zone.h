@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "IGrid.h"
 
 #include <QLabel>
@@ -41,11 +42,15 @@ private:
     bool load_npcs(const QString& zone, std::vector<Npc>& npcs);
     void load_loot(const std::vector<Npc>& npcs);
     bool write_edit(int row, int col);
+    bool fits(int row, int col, const QString& table, const QString& column, const QVariant& value);
     void refuse(int row, int col, const QString& why);
+    void put_back(int row, int col);
     void close_connection();
 
     qint32 loottable_id_ = 0;  // the loot table of the NPC GO is loading
-    qint32 lootdrop_id_ = 0;   // the lootdrop of the row being written
+    qint64 lootdrop_id_ = 0;   // the lootdrop of the row being written
     QVariant old_value_;       // the edited cell before the edit
     QVariant old_item_name_;   // column 6 before an item id edit
+    column_types::ColumnTypes types_{
+        {"npc_types", "loottable_entries", "lootdrop", "lootdrop_entries"}};  // read on the first edit
 };

@@ -3,6 +3,8 @@
 #include "all_loot_in_zone.h"
 
 #include "Connection.h"
+#include "Lenient.h"
+#include "SharedDb.h"
 
 #include <QPaintEvent>
 
@@ -305,6 +307,59 @@ TEST_F(ZoneLoot, TextThatIsNotWhollyANumberIsRefused)
         }
     }
     EXPECT_EQ(loot_tables(), before);
+}
+
+// On a lenient server, which would store the nearest value it can, what a column cannot hold (as the server
+// reports its type) is refused before anything is sent; what it holds, up to its limits, is stored as typed.
+TEST_F(ZoneLoot, ALenientServerStoresWhatWasTypedOrNothing)
+{
+    use_lenient_session(dir);
+    go();
+    const int r = row_of(501, 1001);
+    const QString tag_300(300, QChar('x'));
+    const struct {
+        int col;
+        QString typed;
+        const char* column;
+        const char* holds;
+    } refused[] = {
+        {4, "-1", "loottable_id", "whole numbers from 0 to 4294967295"},
+        {4, "4294967296", "loottable_id", "whole numbers from 0 to 4294967295"},
+        {5, "-3", "lootdrop_id", "whole numbers from 0 to 4294967295"},
+        {7, "3000000000", "item_id", "whole numbers from -2147483648 to 2147483647"},
+        {8, "1e300", "probability", "numbers from -3.40282346638529E+38 to 3.40282346638529E+38"},
+        {9, tag_300, "name", "at most 255 characters"},
+    };
+    const auto checksums = [] {
+        QStringList out;
+        for (const QStringList& t :
+             testdb::rows("CHECKSUM TABLE npc_types, loottable_entries, lootdrop, lootdrop_entries"))
+            out << t.join(u':');
+        return out;
+    };
+    const QStringList before = checksums();
+    for (const auto& c : refused) {
+        shown().clear();
+        const QString old_cell = g->CellText(r, c.col);
+        edit(r, c.col, c.typed);
+        EXPECT_EQ(shown(), QStringList{QString("Row %1, column \"%2\": \"%3\" cannot hold \"%4\": it holds %5. "
+                                               "Nothing was written.")
+                                           .arg(r)
+                                           .arg(g->ColHeaderText(c.col), c.column, c.typed, c.holds)});
+        EXPECT_EQ(g->CellText(r, c.col), old_cell) << c.column;
+        EXPECT_EQ(g->CellText(r, 6), "Rusty Dagger");
+    }
+    EXPECT_EQ(checksums(), before);
+
+    // The limits themselves are stored exactly.
+    shown().clear();
+    ASSERT_TRUE(edit(r, 9, QString(255, QChar('y'))));
+    ASSERT_TRUE(edit(r, 4, "4294967295"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT name FROM lootdrop WHERE id = 10"), QString(255, QChar('y')));
+    EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id = 501"), "4294967295");
+    ASSERT_TRUE(shared_db::reopen());  // as the window connects
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 TEST_F(ZoneLoot, SameValueIsStoredWithoutComplaint)

@@ -1,4 +1,6 @@
+#include "Lenient.h"
 #include "LiteBtnCtrl.h"
+#include "SharedDb.h"
 #include "Random.h"
 #include "loot_tool_fixture.h"
 
@@ -93,7 +95,73 @@ TEST_F(CoinAndGenerators, FailureLeavesBothColumnsAsTheyWere)
     scale();
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:"));
+    EXPECT_TRUE(shown()[0].endsWith("maxcash refused\r\nNothing was changed.")) << shown()[0].toStdString();
     EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));
+}
+
+// A loot table without transactions keeps what ran before a refusal no check can foresee: the message says what.
+TEST_F(CoinAndGenerators, OnMyIsamARefusalPartWaySaysWhatChanged)
+{
+    use_engine("MyISAM");
+    testdb::exec("CREATE TRIGGER refuse_maxcash BEFORE UPDATE ON loottable FOR EACH ROW "
+                 "IF NEW.id = 41 AND NEW.maxcash <> OLD.maxcash THEN "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'maxcash refused'; END IF");
+    undo_after("DROP TRIGGER IF EXISTS refuse_maxcash");
+    list_npcs({42, 40, 41});
+    t->SF->setText("2");
+    scale();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:\r\n"));
+    EXPECT_TRUE(shown()[0].endsWith("maxcash refused\r\nThe table loottable keeps no transactions, so this stays "
+                                    "changed: mincash was scaled by 2 in loot tables 40, 41, 42. maxcash was scaled by "
+                                    "2 in loot table 40."))
+        << shown()[0].toStdString();
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "20", "200"}, {"41", "40", "200"}, {"42", "8", "8"}}));
+}
+
+// A product the coin columns cannot hold is refused before anything is sent, on a lenient server (which would
+// store 4294967295) and on a table without transactions alike.
+TEST_F(CoinAndGenerators, AProductTheColumnCannotHoldIsRefused)
+{
+    use_lenient_session(dir);
+    use_engine("MyISAM");
+    testdb::exec("INSERT INTO loottable (id, name, mincash, maxcash) VALUES (43, 'd', 5, 3000000000)");
+    const struct {
+        bool all;
+        QVector<int> listed;
+        const char* factor;
+        const char* message;
+    } cases[] = {
+        {false, {41, 40}, "1e10",
+         "Scaling by 1e10: mincash of loot table 40 would become 100000000000 (mincash holds whole numbers from 0 to "
+         "4294967295), which would exceed the largest coin value the column holds. Nothing was changed."},
+        {true, {}, "1e10",
+         "Scaling by 1e10: mincash of loot table 40 would become 100000000000 (mincash holds whole numbers from 0 to "
+         "4294967295), which would exceed the largest coin value the column holds. Nothing was changed."},
+        {false, {42, 43}, "1.5",
+         "Scaling by 1.5: maxcash of loot table 43 would become 4500000000 (maxcash holds whole numbers from 0 to "
+         "4294967295), which would exceed the largest coin value the column holds. Nothing was changed."},
+        {false, {43}, "1.431655765",  // 3000000000 x 1.431655765 = 4294967295 exactly: fits
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        t->opt->setChecked(c.all);
+        list_npcs(c.listed);
+        t->SF->setText(c.factor);
+        const QString before = testdb::rows("CHECKSUM TABLE loottable")[0][1];
+        scale();
+        if (!c.message) {
+            EXPECT_EQ(shown(), QStringList{"Completed!"});
+            continue;
+        }
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(testdb::rows("CHECKSUM TABLE loottable")[0][1], before) << c.factor;
+    }
+    EXPECT_EQ(cash(), (QList<QStringList>{
+                          {"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}, {"43", "7", "4294967295"}}));
+    ASSERT_TRUE(shared_db::reopen());  // as the tool connects
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 TEST_F(CoinAndGenerators, ManyLoottablesInAFewStatements)
