@@ -125,26 +125,39 @@ void Adventure_Tool::flush()
     painted_.restart();
 }
 
-bool Adventure_Tool::read_version_box(QLineEdit* box, const QString& name, qint32& version)
+bool Adventure_Tool::read_version_box(QLineEdit* box, const QString& name, const QStringList& tables,
+                                      qint64& version)
 {
-    if (zone_version::read_version(box->text(), version))
-        return true;
-    ui::msg_box(QStringLiteral("\"%1\" must be a whole version number from 0 to %2, not \"%3\". Nothing was read or "
-                               "written.")
-                    .arg(name)
-                    .arg(zone_version::kMaxVersion)
-                    .arg(box->text()));
-    return false;
+    if (!zone_version::read_version(box->text(), version)) {
+        ui::msg_box(QStringLiteral("\"%1\" must be a whole version number, not \"%2\". Nothing was read or written.")
+                        .arg(name, box->text()));
+        return false;
+    }
+    try {
+        for (const QString& table : tables) {
+            const std::optional<column_types::Type> type =
+                types_.of(Module1::db_conn, table, QStringLiteral("version"));
+            if (type && !column_types::misfit(*type, version).isEmpty()) {
+                ui::msg_box(column_types::refusal(QStringLiteral("\"%1\" (%2)").arg(name, table), *type, version) +
+                            QStringLiteral(" Nothing was read or written."));
+                return false;
+            }
+        }
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(name, e);
+        return false;
+    }
+    return true;
 }
 
 void Adventure_Tool::ButtonEx2_Click()
 {
-    qint32 v = 0;
-    if (!read_version_box(version_select, QStringLiteral("Source Version#"), v))
-        return;
-    const QString z = zone_select->text();
     if (!shared_db::reopen())
         return;
+    qint64 v = 0;
+    if (!read_version_box(version_select, QStringLiteral("Source Version#"), {QStringLiteral("spawn2")}, v))
+        return;
+    const QString z = zone_select->text();
     start_log();
     auto& rs = *Module1::db_rs;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnTypes.h"
 #include "CrLfTextBox.h"
 
 #include <QElapsedTimer>
@@ -52,8 +53,10 @@ private:
     void log(const QString& line);
     void caption(const QString& text, bool now = false);
     void flush();
-    bool read_version_box(QLineEdit* box, const QString& name, qint32& version);
+    // A version box read on the open shared connection: a whole number that the version columns of `tables` hold.
+    bool read_version_box(QLineEdit* box, const QString& name, const QStringList& tables, qint64& version);
 
     QString pending_;
     QElapsedTimer painted_;
+    column_types::ColumnTypes types_{{"spawn2", "npc_types", "spawngroup"}};  // read on first use
 };

@@ -51,8 +51,8 @@ qint64 largest_id(const QString& table)
 
 struct Adventure_Tool::CopyRun {
     QString zone;
-    qint32 source = 0;
-    qint32 target = 0;
+    qint64 source = 0;
+    qint64 target = 0;
     QList<qint32> npcs;
     QList<qint32> groups;
     QHash<qint32, QString> group_names;  // new names of the listed groups that have a group row
@@ -86,16 +86,17 @@ void undo_copy(const QHash<qint32, qint32>& npc_map, const QHash<qint32, qint32>
 bool Adventure_Tool::check_group_names(const CopyRun& run)
 {
     QVariantList names;
+    const std::optional<column_types::Type> type =
+        types_.of(Module1::db_conn, QStringLiteral("spawngroup"), QStringLiteral("name"));
     for (qint32 g : run.groups) {
         const QString name = run.group_names.value(g);
         if (name.isNull())
             continue;
-        if (name.size() > 50) {
-            ui::msg_box(QStringLiteral("The copy of spawn group %1 would be named \"%2\", longer than the 50 characters "
-                                       "a spawn group name takes: use a shorter zone name or version. Nothing was "
-                                       "copied.")
+        if (type && !column_types::misfit(*type, name).isEmpty()) {
+            ui::msg_box(QStringLiteral("The copy of spawn group %1 would be named \"%2\", longer than a spawn group "
+                                       "name can be (%3): use a shorter zone name or version. Nothing was copied.")
                             .arg(g)
-                            .arg(name));
+                            .arg(name, column_types::what_it_holds(*type)));
             return false;
         }
         names << name;
@@ -127,13 +128,14 @@ bool Adventure_Tool::check_group_names(const CopyRun& run)
 void Adventure_Tool::startx_Click()
 {
     CopyRun run;
-    if (!read_version_box(version_select, QStringLiteral("Source Version#"), run.source) ||
-        !read_version_box(version_new, QStringLiteral("New Version#"), run.target))
+    if (!shared_db::reopen())
+        return;
+    if (!read_version_box(version_select, QStringLiteral("Source Version#"), {QStringLiteral("spawn2")}, run.source) ||
+        !read_version_box(version_new, QStringLiteral("New Version#"),
+                          {QStringLiteral("spawn2"), QStringLiteral("npc_types")}, run.target))
         return;
     run.zone = zone_select->text();
     start_log();
-    if (!shared_db::reopen())
-        return;
     auto& c = *Module1::db_conn;
     auto& rs = *Module1::db_rs;
     try {

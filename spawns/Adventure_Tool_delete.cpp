@@ -11,12 +11,12 @@
 
 void Adventure_Tool::del_npc_Click()
 {
-    qint32 v = 0;
-    if (!read_version_box(Text1, QStringLiteral("Version# of the delete"), v))
-        return;
-    const QString z = Text2->text();
     if (!shared_db::reopen())
         return;
+    qint64 v = 0;
+    if (!read_version_box(Text1, QStringLiteral("Version# of the delete"), {QStringLiteral("spawn2")}, v))
+        return;
+    const QString z = Text2->text();
     start_log();
     auto& c = *Module1::db_conn;
     try {

@@ -109,7 +109,8 @@ private:
     void fill_group_row(int row, const data::Recordset& rs);
     QString placeholder_misfit(qint64 npc, const QString& zone);
     void clear_details();
-    bool ask_tool_value(const QString& prompt, qint64& value);
+    bool ask_tool_value(const QString& prompt, const QString& action, const QString& table, const QString& column,
+                        qint64& value);
     QList<qint32> listed_groups() const;
     void finish_tool();
 

@@ -7,6 +7,7 @@
 #include "spawn_db.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -44,18 +45,37 @@ const QString kStarting =
 
 }  // namespace
 
-// Asks for a tool's value: false (nothing to do) on Cancel, an empty answer or 0; a text that is not a whole
-// number is refused with a message.
-bool Spawn_Editor::ask_tool_value(const QString& prompt, qint64& value)
+// Asks for a tool's value: false (nothing to do) on Cancel, an empty answer or 0. A text that is not a whole
+// number, or one that the column it goes into (or is compared with) cannot hold as the server reports its type,
+// is refused with a message; the type is read on the shared connection, opened anew.
+bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, const QString& table,
+                                  const QString& column, qint64& value)
 {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
     const QString answer = ui::input_box(prompt).trimmed();
     if (answer.isEmpty() || (spawn_db::is_number(answer) && answer.toDouble() == 0))
         return false;
-    if (!spawn_db::whole_number(answer, 1 - 2147483648LL, 2147483647LL, value)) {
+    if (!whole.match(answer).hasMatch()) {
         ui::msg_box(QStringLiteral("\"%1\" is not a whole number. Nothing was changed.").arg(answer));
         return false;
     }
-    return true;
+    if (!shared_db::reopen())
+        return false;
+    try {
+        const std::optional<column_types::Type> type = types_.of(Module1::db_conn, table, column);
+        if (type && !column_types::misfit(*type, answer).isEmpty()) {
+            ui::msg_box(column_types::refusal(action, *type, answer) + QStringLiteral(" Nothing was changed."));
+            return false;
+        }
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
+        return false;
+    }
+    bool ok = false;
+    value = answer.toLongLong(&ok);
+    if (!ok)
+        ui::msg_box(QStringLiteral("\"%1\" is too large. Nothing was changed.").arg(answer));
+    return ok;
 }
 
 void Spawn_Editor::finish_tool()
@@ -69,7 +89,8 @@ void Spawn_Editor::add_npc_spawngroupx_Click()
     if (spawngroup_grid->RowCount() < 1)
         return;
     qint64 npc = 0;
-    if (!ask_tool_value(QStringLiteral("NPC id to ADD? 0=cancel"), npc))
+    if (!ask_tool_value(QStringLiteral("NPC id to ADD? 0=cancel"), QStringLiteral("Add an NPC"),
+                        QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
     const bool done = shared_db::in_transaction(QStringLiteral("Add an NPC"), [&] {
@@ -98,7 +119,8 @@ void Spawn_Editor::prune_npc_spawngroupx_Click()
     if (spawngroup_grid->RowCount() < 1)
         return;
     qint64 npc = 0;
-    if (!ask_tool_value(QStringLiteral("NPC id to PRUNE? 0=cancel"), npc))
+    if (!ask_tool_value(QStringLiteral("NPC id to PRUNE? 0=cancel"), QStringLiteral("Prune an NPC"),
+                        QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
     const bool done = shared_db::in_transaction(QStringLiteral("Prune an NPC"), [&] {
@@ -129,7 +151,8 @@ void Spawn_Editor::Adjust_RespawntimeX_Click()
     if (spawngroup_grid->RowCount() < 1)
         return;
     qint64 respawn = 0;
-    if (!ask_tool_value(QStringLiteral("New Respawntime? 0=cancel"), respawn))
+    if (!ask_tool_value(QStringLiteral("New Respawntime? 0=cancel"), QStringLiteral("Adjust Respawntime"),
+                        QStringLiteral("spawn2"), QStringLiteral("respawntime"), respawn))
         return;
     const QVariantList groups = spawn_db::id_values(listed_groups());
     const bool done = shared_db::in_transaction(QStringLiteral("Adjust Respawntime"), [&] {

@@ -1,7 +1,8 @@
 #include "zone_version.h"
 
 #include "Module1.h"
-#include "spawn_db.h"
+
+#include <QRegularExpression>
 
 namespace zone_version {
 
@@ -37,17 +38,17 @@ QList<qint32> ids(const QString& sql, const QVariantList& params, QSet<qint32>* 
 
 }  // namespace
 
-QList<qint32> npc_list(const QString& zone, qint32 version)
+QList<qint32> npc_list(const QString& zone, qint64 version)
 {
     return ids(kNpcs + QStringLiteral(" ORDER BY spawnentry.npcID"), {zone, version});
 }
 
-QList<qint32> group_list(const QString& zone, qint32 version)
+QList<qint32> group_list(const QString& zone, qint64 version)
 {
     return ids(kGroups + QStringLiteral(" ORDER BY spawn2.spawngroupID"), {zone, version});
 }
 
-QList<qint32> npc_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere)
+QList<qint32> npc_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere)
 {
     // One pass over the members, each looked up among the listed NPCs, with the spawn points of its group.
     return ids(QStringLiteral("SELECT STRAIGHT_JOIN se.npcID, MAX(") + kElsewhere +
@@ -57,7 +58,7 @@ QList<qint32> npc_list(const QString& zone, qint32 version, QSet<qint32>& used_e
                {zone, version, zone, version}, &used_elsewhere);
 }
 
-QList<qint32> group_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere)
+QList<qint32> group_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere)
 {
     return ids(QStringLiteral("SELECT STRAIGHT_JOIN g.spawngroupID, MAX(") + kElsewhere + QStringLiteral(") FROM (") +
                    kGroups +
@@ -66,13 +67,14 @@ QList<qint32> group_list(const QString& zone, qint32 version, QSet<qint32>& used
                {zone, version, zone, version}, &used_elsewhere);
 }
 
-bool read_version(const QString& text, qint32& version)
+bool read_version(const QString& text, qint64& version)
 {
-    qint64 v = 0;
-    if (!spawn_db::whole_number(text, 0, kMaxVersion, v))
-        return false;
-    version = static_cast<qint32>(v);
-    return true;
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (whole.match(t).hasMatch())
+        version = t.toLongLong(&ok);
+    return ok;
 }
 
 }  // namespace zone_version

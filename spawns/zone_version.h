@@ -9,18 +9,17 @@ namespace zone_version {
 
 // Ids of the NPCs that spawn in the zone version: members (with an npc_types row) of a group that has a
 // spawngroup row and a spawn point in that zone and version. Each once, ascending.
-QList<qint32> npc_list(const QString& zone, qint32 version);
+QList<qint32> npc_list(const QString& zone, qint64 version);
 
 // The spawn groups of the zone version's spawn points, each once, ascending (with or without a group row).
-QList<qint32> group_list(const QString& zone, qint32 version);
+QList<qint32> group_list(const QString& zone, qint64 version);
 
 // As npc_list and group_list, also telling which of them another zone or version uses: an NPC that is a member
 // of a group with a spawn point outside the zone version, a group with such a spawn point.
-QList<qint32> npc_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere);
-QList<qint32> group_list(const QString& zone, qint32 version, QSet<qint32>& used_elsewhere);
+QList<qint32> npc_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere);
+QList<qint32> group_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere);
 
-// A version box: a whole number from 0 to the largest version the tables take.
-bool read_version(const QString& text, qint32& version);
-constexpr qint32 kMaxVersion = 32767;
+// A version box: a whole number (which versions the tables hold, the server's column types tell).
+bool read_version(const QString& text, qint64& version);
 
 }  // namespace zone_version

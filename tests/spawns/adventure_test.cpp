@@ -1,7 +1,9 @@
 #include "Adventure_Tool.h"
 #include "ButtonEx.h"
 #include "Forms.h"
+#include "Lenient.h"
 #include "ModuleFixture.h"
+#include "SharedDb.h"
 
 #include <QCoreApplication>
 
@@ -90,6 +92,7 @@ TEST_F(ZoneVersion, ReportAndDeleteSendAsManyStatementsForManyRowsAsForFew)
     make_version("smallz", 10000, 3);
     make_version("largez", 20000, 400);
     Adventure_Tool* t = tool();
+    emit t->ButtonEx2->Click();  // the window reads the column types at its first action: not counted below
     QList<long long> report, removal;
     for (const char* zone : {"smallz", "largez"}) {
         t->zone_select->setText(zone);
@@ -182,7 +185,7 @@ TEST_F(ZoneVersion, ReportOfAnEmptyZone)
 TEST_F(ZoneVersion, VersionBoxesMustBeWholeNumbers)
 {
     const QString before = checksums();
-    for (const char* bad : {"", "abc", "-1", "1.5", "40000"}) {
+    for (const char* bad : {"", "abc", "1.5", "1e3", "--1"}) {
         Adventure_Tool* t = tool();
         t->out->setText("LOG:");
         t->version_select->setText(bad);
@@ -200,6 +203,52 @@ TEST_F(ZoneVersion, VersionBoxesMustBeWholeNumbers)
         EXPECT_EQ(t->out->text(), "LOG:");
         EXPECT_EQ(checksums(), before);
     }
+}
+
+// The version boxes take what the version columns hold, as the server reports their types: a lenient server
+// would store a new version 40000 as 32767 in spawn2 (and 40000 in npc_types), and -1 as 0 in npc_types.
+TEST_F(ZoneVersion, VersionsAreCheckedAgainstTheVersionColumns)
+{
+    use_lenient_session(dir);
+    const QString before = checksums();
+    const QString spawn2_holds = "\"version\" cannot hold \"%1\": it holds whole numbers from -32768 to 32767. "
+                                 "Nothing was read or written.";
+    const struct {
+        const char* source;
+        const char* target;
+        QString message;
+    } cases[] = {
+        {"1", "40000", "\"New Version#\" (spawn2): " + spawn2_holds.arg(40000)},
+        {"1", "-1", "\"New Version#\" (npc_types): \"version\" cannot hold \"-1\": it holds whole numbers from 0 to "
+                    "65535. Nothing was read or written."},
+        {"-40000", "20", "\"Source Version#\" (spawn2): " + spawn2_holds.arg(-40000)},
+    };
+    for (const auto& c : cases) {
+        Adventure_Tool* t = copy(c.source, c.target);
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(t->out->text(), "LOG:");
+        EXPECT_EQ(checksums(), before);
+    }
+    Adventure_Tool* t = tool();
+    t->version_select->setText("40000");
+    emit t->ButtonEx2->Click();
+    t->Text1->setText("40000");
+    emit t->del_npc->clicked();
+    EXPECT_EQ(shown(), (QStringList{"\"Source Version#\" (spawn2): " + spawn2_holds.arg(40000),
+                                    "\"Version# of the delete\" (spawn2): " + spawn2_holds.arg(40000)}));
+    EXPECT_EQ(checksums(), before);
+
+    // The limit is copied as typed, and deleted again.
+    copy("1", "32767");
+    EXPECT_EQ(shown(), QStringList{"Completed ok!"});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2 WHERE version = 32767"), "4");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE version = 32767"), "2");
+    t->Text2->setText("mmca");
+    t->Text1->setText("32767");
+    emit t->del_npc->clicked();
+    EXPECT_EQ(checksums(), before);
+    ASSERT_TRUE(shared_db::reopen());  // as the window connects
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 TEST_F(ZoneVersion, CopyGivesNewIdsAndCarriesEveryColumn)
@@ -266,7 +315,8 @@ TEST_F(ZoneVersion, CopyRefusesNamesThatExistAndCopiesIntoItsOwnVersion)
     t->zone_select->setText(QString(32, 'z'));
     copy("1", "32000");  // "zz…z--32000 copy_of_201" is 51 characters
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("longer than the 50 characters")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].contains("longer than a spawn group name can be (at most 50 characters)"))
+        << shown()[0].toStdString();
     exec("UPDATE spawn2 SET zone='mmca' WHERE zone=?", {QString(32, 'z')});
 
     t->zone_select->setText("mmca");

@@ -1,3 +1,5 @@
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "spawn_fixture.h"
 
 namespace {
@@ -57,6 +59,53 @@ TEST_F(SpawnTools, AddAndPruneShareTheChances)
         forms::unload_all();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// An answer the column cannot hold (as the server reports its type) is refused before anything is sent: a
+// lenient server would store the nearest value it can.
+TEST_F(SpawnTools, AnswersAreCheckedAgainstTheirColumns)
+{
+    use_lenient_session(dir);
+    testdb::exec("ALTER TABLE spawn2 MODIFY respawntime mediumint(8) unsigned NOT NULL DEFAULT 0");
+    struct Restore {
+        ~Restore() { testdb::exec("ALTER TABLE spawn2 MODIFY respawntime int(11) NOT NULL DEFAULT 0"); }
+    } restore;
+    Spawn_Editor* e = list_group_50({{1235, 80}});
+    const QString add = "NPC id to ADD? 0=cancel", prune = "NPC id to PRUNE? 0=cancel",
+                  respawn = "New Respawntime? 0=cancel";
+    const struct {
+        QAction* tool;
+        QString prompt;
+        const char* answer;
+        QString message;
+    } cases[] = {
+        {e->add_npc_spawngroupx, add, "3000000000",
+         "Add an NPC: \"npcID\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647. "
+         "Nothing was changed."},
+        {e->prune_npc_spawngroupx, prune, "-3000000000",
+         "Prune an NPC: \"npcID\" cannot hold \"-3000000000\": it holds whole numbers from -2147483648 to 2147483647. "
+         "Nothing was changed."},
+        {e->Adjust_RespawntimeX, respawn, "16777216",
+         "Adjust Respawntime: \"respawntime\" cannot hold \"16777216\": it holds whole numbers from 0 to 16777215. "
+         "Nothing was changed."},
+        {e->Adjust_RespawntimeX, respawn, "-5",
+         "Adjust Respawntime: \"respawntime\" cannot hold \"-5\": it holds whole numbers from 0 to 16777215. "
+         "Nothing was changed."},
+    };
+    const QString before = checksums();
+    for (const auto& c : cases) {
+        shown().clear();
+        ui::script::answer_input(c.answer);
+        c.tool->trigger();
+        EXPECT_EQ(shown(), (QStringList{c.prompt, c.message}));
+        EXPECT_EQ(checksums(), before) << c.answer;
+    }
+    // The limit is stored as typed.
+    ui::script::answer_input("16777215");
+    e->Adjust_RespawntimeX->trigger();
+    EXPECT_EQ(testdb::scalar("SELECT respawntime FROM spawn2 WHERE id = 500"), "16777215");
+    ASSERT_TRUE(shared_db::reopen());  // as the tools connect
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 TEST_F(SpawnTools, ToolsKeepHiddenColumnsAndReshowTheGroup)
@@ -169,6 +218,13 @@ TEST_F(SpawnTools, ToolsSendAsManyStatementsForManyGroupsAsForFew)
     make_groups("few", 3000, 3);
     make_groups("many", 5000, 400);
     QList<QList<long long>> counts;  // by listing: add, prune, respawn, repair
+    {
+        Spawn_Editor* e = editor();  // the window reads the column types at its first tool: not counted below
+        e->sgname->setText("few_");
+        emit e->Command1->clicked();
+        ui::script::answer_input("600");
+        e->Adjust_RespawntimeX->trigger();
+    }
     for (const auto& [listing, orphans] : {std::pair{"few_", 3}, {"many_", 400}}) {
         Spawn_Editor* e = editor();
         e->sgname->setText(listing);
