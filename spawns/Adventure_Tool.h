@@ -48,6 +48,7 @@ private:
     void copy_spawn_points(CopyRun& run);
     void copy_spawn_entries(CopyRun& run);
     bool check_group_names(const CopyRun& run);
+    bool check_new_ids(const CopyRun& run);
     void start_log();
     // Log lines gathered and painted in blocks (at most every 16 ms, and at the end).
     void log(const QString& line);

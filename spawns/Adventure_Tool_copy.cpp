@@ -42,6 +42,11 @@ void copy_rows(const QString& table, const QHash<QString, QString>& overwrite, c
     }
 }
 
+// The largest group id in use, also by spawn points and members whose group row is missing.
+const QString kGroupBase = QStringLiteral("GREATEST((SELECT COALESCE(MAX(id), 0) FROM spawngroup), "
+                                          "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawn2), "
+                                          "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawnentry))");
+
 qint64 largest_id(const QString& table)
 {
     return loot::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM `%1`").arg(table)).toLongLong();
@@ -125,6 +130,37 @@ bool Adventure_Tool::check_group_names(const CopyRun& run)
     return false;
 }
 
+// The ids the copies will take (above the largest in use, as the copy steps number them) must fit the columns
+// they go into, as the server reports their types; else nothing is copied.
+bool Adventure_Tool::check_new_ids(const CopyRun& run)
+{
+    auto& rs = *Module1::db_rs;
+    rs.Open(QStringLiteral("SELECT (SELECT COALESCE(MAX(id), 0) FROM npc_types), ") + kGroupBase +
+                QStringLiteral(", (SELECT COALESCE(MAX(id), 0) FROM spawn2), "
+                               "(SELECT COUNT(*) FROM spawn2 WHERE zone = ? AND version = ?)"),
+            Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, {run.zone, run.source});
+    const qint64 npc = rs.Fields(0).toLongLong() + run.npcs.size();
+    const qint64 group = run.groups.isEmpty() ? 0 : rs.Fields(1).toLongLong() + run.groups.size();
+    const qint64 point = rs.Fields(3).toLongLong() == 0 ? 0 : rs.Fields(2).toLongLong() + 1 + rs.Fields(3).toLongLong();
+    rs.Close();
+    const struct {
+        const char* table;
+        const char* column;
+        qint64 largest;
+    } ids[] = {{"npc_types", "id", npc},          {"spawnentry", "npcID", npc},         {"spawngroup", "id", group},
+               {"spawn2", "spawngroupID", group}, {"spawnentry", "spawngroupID", group}, {"spawn2", "id", point}};
+    for (const auto& c : ids) {
+        const QString table = QLatin1String(c.table);
+        const auto type = types_.of(Module1::db_conn, table, QLatin1String(c.column));
+        if (type && !column_types::misfit(*type, c.largest).isEmpty()) {
+            ui::msg_box(column_types::refusal(QStringLiteral("The copy's new ids in %1").arg(table), *type, c.largest) +
+                        QStringLiteral(" Nothing was copied."));
+            return false;
+        }
+    }
+    return true;
+}
+
 void Adventure_Tool::startx_Click()
 {
     CopyRun run;
@@ -160,8 +196,13 @@ void Adventure_Tool::startx_Click()
         shared_db::show_failure(QStringLiteral("The copy"), e);
         return;
     }
-    if (!check_group_names(run))
+    try {
+        if (!check_group_names(run) || !check_new_ids(run))
+            return;
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("The copy"), e);
         return;
+    }
 
     QString step = QStringLiteral("Error in npc_types Table");
     try {
@@ -232,10 +273,7 @@ void Adventure_Tool::copy_spawn_groups(CopyRun& run)
         return;
     }
     // Above every group id in use, also by spawn points and members whose group row is missing.
-    const qint64 base = loot::scalar(QStringLiteral("SELECT GREATEST((SELECT COALESCE(MAX(id), 0) FROM spawngroup), "
-                                                    "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawn2), "
-                                                    "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawnentry))"))
-                            .toLongLong();
+    const qint64 base = loot::scalar(QStringLiteral("SELECT ") + kGroupBase).toLongLong();
     log(QStringLiteral("CREATING SPAWNGROUPS.."));
     const QStringList columns = loot::column_names(QStringLiteral("spawngroup"));
     QList<QVariantList> map;

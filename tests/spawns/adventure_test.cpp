@@ -251,6 +251,49 @@ TEST_F(ZoneVersion, VersionsAreCheckedAgainstTheVersionColumns)
     EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
+// The ids the copies would take must fit their columns: a lenient server would store the largest id it can, and
+// the copies would clash or point at other rows.
+TEST_F(ZoneVersion, CopiesWhoseIdsTheColumnsCannotHoldAreRefused)
+{
+    struct Restore {  // the tables' next automatic ids go back down for the tests that follow
+        ~Restore()
+        {
+            testdb::reset();
+            for (const char* table : {"npc_types", "spawngroup", "spawn2"})
+                testdb::exec(QString("ALTER TABLE %1 AUTO_INCREMENT = 1").arg(table));
+        }
+    } restore;
+    use_lenient_session(dir);
+    const QString holds = "it holds whole numbers from -2147483648 to 2147483647. Nothing was copied.";
+    const struct {
+        const char* row;  // the largest id in use
+        QString message;
+    } cases[] = {
+        {"INSERT INTO npc_types (id, name) VALUES (2147483646, 'top')",  // two NPCs to copy
+         "The copy's new ids in npc_types: \"id\" cannot hold \"2147483648\": " + holds},
+        {"INSERT INTO spawngroup (id, name) VALUES (2147483644, 'top')",  // four groups
+         "The copy's new ids in spawngroup: \"id\" cannot hold \"2147483648\": " + holds},
+        {"INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (2147483643, 300, 'other')",  // four spawn points
+         "The copy's new ids in spawn2: \"id\" cannot hold \"2147483648\": " + holds},
+    };
+    for (const auto& c : cases) {
+        exec(c.row);
+        const QString before = checksums();
+        copy("1", "20");
+        EXPECT_EQ(shown(), QStringList{c.message});
+        EXPECT_EQ(checksums(), before);
+        testdb::reset();
+        SetUp();
+    }
+    // Up to the limit, the copies are made.
+    exec("INSERT INTO npc_types (id, name) VALUES (2147483645, 'top')");
+    copy("1", "20");
+    EXPECT_EQ(shown(), QStringList{"Completed ok!"});
+    EXPECT_EQ(testdb::scalar("SELECT MAX(id) FROM npc_types"), "2147483647");
+    ASSERT_TRUE(shared_db::reopen());  // as the window connects
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
+}
+
 TEST_F(ZoneVersion, CopyGivesNewIdsAndCarriesEveryColumn)
 {
     Adventure_Tool* t = copy("1", "20");
