@@ -37,6 +37,18 @@ bool user_editable(int col)
     return col == LoottableId || col == LootdropId || col == ItemId || col == DropChance || col == CustomTag;
 }
 
+// The table and column that an edit of a grid column (by caption) is written into.
+struct Target {
+    const char* caption;
+    const char* table;
+    const char* column;
+};
+const Target kTargets[] = {{"loottable_id", "npc_types", "loottable_id"},
+                           {"lootdrop_id", "loottable_entries", "lootdrop_id"},
+                           {"ITEM_ID", "lootdrop_entries", "item_id"},
+                           {"Drop Chance", "loottable_entries", "probability"},
+                           {"CUSTOM TAG", "lootdrop", "name"}};
+
 bool holds_number(int col) { return col == LoottableId || col == LootdropId || col == ItemId || col == DropChance; }
 
 // Shows GO's progress in the status label, painted at most every interval milliseconds.
@@ -289,11 +301,18 @@ bool all_loot_in_zone::write_edit(int row, int col)
     const QString caption = grid3->ColHeaderText(col);
     const auto number = [&](int c) { return whole(grid3->CellNumber(row, c)); };
     const auto cell = [&](int c) { return grid3->CellText(row, c); };
+    QVariant sent = number(col);  // what the statement sends for the edited cell
+    if (col == CustomTag)
+        sent = cell(col);
+    else if (col == DropChance)
+        sent = grid3->CellNumber(row, col);
+    for (const Target& t : kTargets)
+        if (caption == QLatin1String(t.caption) &&
+            !fits(row, col, QLatin1String(t.table), QLatin1String(t.column), sent))
+            return false;
     long long matched = 0;
     QString no_match;
     if (caption == QLatin1String("ITEM_ID")) {
-        if (!fits(row, col, QStringLiteral("lootdrop_entries"), QStringLiteral("item_id"), number(ItemId)))
-            return false;
         db_rs->Open(QStringLiteral("SELECT Name FROM items WHERE id = ?"), db_conn, data::CursorType::Static,
                     data::LockType::Optimistic, {number(ItemId)});
         const bool found = db_rs->RecordCount() > 0;
@@ -310,8 +329,6 @@ bool all_loot_in_zone::write_edit(int row, int col)
             {number(ItemId), lootdrop_id_, Module1::old_item_id});
         no_match = QStringLiteral("lootdrop %1 no longer holds item %2").arg(lootdrop_id_).arg(Module1::old_item_id.toLongLong());
     } else if (caption == QLatin1String("CUSTOM TAG")) {
-        if (!fits(row, col, QStringLiteral("lootdrop"), QStringLiteral("name"), cell(CustomTag)))
-            return false;
         const double lootdrop = grid3->CellNumber(row, LootdropId);
         matched = db_conn->Execute(QStringLiteral("UPDATE lootdrop SET name = ? WHERE id = ?"),
                                    {cell(CustomTag), number(LootdropId)});
@@ -321,9 +338,6 @@ bool all_loot_in_zone::write_edit(int row, int col)
                     grid3->setCellValue(r, CustomTag, cell(CustomTag));
         no_match = QStringLiteral("lootdrop %1 no longer exists").arg(number(LootdropId).toLongLong());
     } else if (caption == QLatin1String("Drop Chance")) {
-        if (!fits(row, col, QStringLiteral("loottable_entries"), QStringLiteral("probability"),
-                  grid3->CellNumber(row, DropChance)))
-            return false;
         matched = db_conn->Execute(
             QStringLiteral("UPDATE loottable_entries SET probability = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
             {grid3->CellNumber(row, DropChance), number(LoottableId), number(LootdropId)});
@@ -331,14 +345,10 @@ bool all_loot_in_zone::write_edit(int row, int col)
                        .arg(number(LoottableId).toLongLong())
                        .arg(number(LootdropId).toLongLong());
     } else if (caption == QLatin1String("loottable_id")) {
-        if (!fits(row, col, QStringLiteral("npc_types"), QStringLiteral("loottable_id"), number(LoottableId)))
-            return false;
         matched = db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id = ? WHERE id = ?"),
                                    {number(LoottableId), number(NpcId)});
         no_match = QStringLiteral("NPC %1 no longer exists").arg(number(NpcId).toLongLong());
     } else if (caption == QLatin1String("lootdrop_id")) {
-        if (!fits(row, col, QStringLiteral("loottable_entries"), QStringLiteral("lootdrop_id"), number(LootdropId)))
-            return false;
         matched = db_conn->Execute(
             QStringLiteral("UPDATE loottable_entries SET lootdrop_id = ? WHERE loottable_id = ? AND lootdrop_id = ?"),
             {number(LootdropId), number(LoottableId), Module1::old_lootdrop_id});
