@@ -144,7 +144,7 @@ bool Adventure_Tool::read_version_box(QLineEdit* box, const QString& name, const
             }
         }
     } catch (const data::DbError& e) {
-        shared_db::show_failure(name, e);
+        shared_db::show_failure(QStringLiteral("The version check"), e);
         return false;
     }
     return true;

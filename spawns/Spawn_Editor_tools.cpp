@@ -47,7 +47,7 @@ const QString kStarting =
 
 // Asks for a tool's value: false (nothing to do) on Cancel, an empty answer or 0. A text that is not a whole
 // number, or one that the column it goes into (or is compared with) cannot hold as the server reports its type,
-// is refused with a message; the type is read on the shared connection, opened anew.
+// is refused with a message; the type is read on the shared connection.
 bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, const QString& table,
                                   const QString& column, qint64& value)
 {
@@ -59,7 +59,7 @@ bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, 
         ui::msg_box(QStringLiteral("\"%1\" is not a whole number. Nothing was changed.").arg(answer));
         return false;
     }
-    if (!shared_db::reopen())
+    if (!shared_db::ensure_open())
         return false;
     try {
         const std::optional<column_types::Type> type = types_.of(Module1::db_conn, table, column);
