@@ -10,10 +10,11 @@
 #include "Window.h"
 #include "Forms.h"
 #include "loot_cells.h"
+#include "ColumnTypes.h"
+#include "Recordset.h"
 #include "numbers.h"
 
 #include <QStringList>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -49,51 +50,39 @@ QVector<qint32> listed_loottables(const qv::IGrid& grid)
     return loot_plan::distinct_loottables(column);
 }
 
-// What the database would refuse of the plan: an item id outside lootdrop_entries.item_id, a tag longer than
-// lootdrop.name, or rows already under the new lootdrop ids. Empty when none.
-QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag)
+// What the database would refuse of the plan, checked against the columns as the server reports them: an item
+// id outside lootdrop_entries.item_id, a tag longer than lootdrop.name, a chance outside
+// loottable_entries.probability, or rows already under the new lootdrop ids. Empty when none.
+QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag, double percent)
 {
-    data::Recordset& rs = *Module1::db_rs;
-    rs.Open(QStringLiteral("SELECT TABLE_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH FROM "
-                           "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND ((TABLE_NAME = 'lootdrop' "
-                           "AND COLUMN_NAME = 'name') OR (TABLE_NAME = 'lootdrop_entries' AND COLUMN_NAME = 'item_id'))"),
-            Module1::db_conn);
-    double lowest = -HUGE_VAL, highest = HUGE_VAL;
-    qlonglong name_length = -1;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (rs.text(0).compare(QLatin1String("lootdrop"), Qt::CaseInsensitive) == 0) {
-            if (!rs.is_null(3))
-                name_length = rs.Fields(3).toLongLong();
-            continue;
-        }
-        static const std::pair<const char*, int> bits[] = {
-            {"tinyint", 8}, {"smallint", 16}, {"mediumint", 24}, {"int", 32}, {"bigint", 64}};
-        for (const auto& [type, n] : bits)
-            if (rs.text(1).compare(QLatin1String(type), Qt::CaseInsensitive) == 0) {
-                const bool is_unsigned = rs.text(2).contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
-                lowest = is_unsigned ? 0 : -std::ldexp(1.0, n - 1);
-                highest = is_unsigned ? std::ldexp(1.0, n) - 1 : std::ldexp(1.0, n - 1) - 1;
-            }
-    }
-    rs.Close();
-    if (name_length >= 0 && tag.toUcs4().size() > name_length)
-        return QStringLiteral("The tag in box (4) has %1 characters; lootdrop names hold at most %2. Nothing was "
-                              "written.")
+    column_types::ColumnTypes types{{QStringLiteral("lootdrop"), QStringLiteral("lootdrop_entries"),
+                                     QStringLiteral("loottable_entries")}};
+    const data::ConnectionPtr& conn = Module1::db_conn;
+    if (const auto name = types.of(conn, QStringLiteral("lootdrop"), QStringLiteral("name"));
+        name && !column_types::misfit(*name, tag).isEmpty())
+        return QStringLiteral("The tag in box (4) has %1 characters; lootdrop names hold %2. Nothing was written.")
             .arg(tag.toUcs4().size())
-            .arg(name_length);
-    for (const loot_plan::Drop& d : drops)
-        for (int i = 0; i < d.items.size(); ++i)
-            if (d.items[i] < lowest || d.items[i] > highest)
-                return QStringLiteral("Line %1 of the item list: item id %2 is outside what the database holds "
-                                      "(%3 to %4). Nothing was written.")
-                    .arg(d.lines[i])
-                    .arg(text::number_text(d.items[i]), text::number_text(lowest), text::number_text(highest));
+            .arg(column_types::what_it_holds(*name));
+    if (const auto chance = types.of(conn, QStringLiteral("loottable_entries"), QStringLiteral("probability"));
+        chance && !column_types::misfit(*chance, percent).isEmpty())
+        return QStringLiteral("The chance in box (3), %1, is outside what the database holds (%2). Nothing was "
+                              "written.")
+            .arg(text::number_text(percent), column_types::what_it_holds(*chance));
+    if (const auto item = types.of(conn, QStringLiteral("lootdrop_entries"), QStringLiteral("item_id")))
+        for (const loot_plan::Drop& d : drops)
+            for (int i = 0; i < d.items.size(); ++i)
+                if (!column_types::misfit(*item, d.items[i]).isEmpty())
+                    return QStringLiteral("Line %1 of the item list: item id %2 is outside what the database holds "
+                                          "(%3). Nothing was written.")
+                        .arg(d.lines[i])
+                        .arg(text::number_text(d.items[i]), column_types::what_it_holds(*item));
     if (drops.isEmpty())
         return QString();
+    data::Recordset& rs = *Module1::db_rs;
     const QVariantList range{qlonglong(drops.first().lootdrop_id), qlonglong(drops.last().lootdrop_id)};
     rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
                            "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?)"),
-            Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, range + range);
+            conn, data::CursorType::Static, data::LockType::Optimistic, range + range);
     const qlonglong left_over = rs.Fields(0).toLongLong();
     rs.Close();
     if (left_over > 0)
@@ -138,13 +127,85 @@ void write_batch(const QVector<loot_plan::Drop>& drops, int from, int to, const 
                 link_values, 3, QStringLiteral(", 1, 1, 0"));
 }
 
-// After a failed run: removes what the run added where the tables keep no transaction (nothing is left to
-// remove on the others). Empty when it worked, else why not.
+// The tables of the loot data that keep no transaction (a rollback leaves their changes done).
+QStringList tables_without_transactions()
+{
+    QStringList names;
+    data::Recordset& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
+                               "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME IN "
+                               "('lootdrop_entries', 'lootdrop', 'loottable_entries') AND e.TRANSACTIONS <> 'YES'"),
+                Module1::db_conn);
+        for (; !rs.Eof(); rs.MoveNext())
+            names << rs.text(0).toLower();
+        rs.Close();
+    } catch (const data::DbError&) {
+        if (rs.is_open())
+            rs.Close();
+        names << QStringLiteral("lootdrop_entries") << QStringLiteral("lootdrop") << QStringLiteral("loottable_entries");
+    }
+    return names;
+}
+
+QString loottables_named(const QVector<loot_plan::Drop>& drops, int from, int to)
+{
+    if (to - from == 1)
+        return QStringLiteral("loot table %1").arg(drops[from].loottable);
+    return QStringLiteral("loot tables %1 to %2 (in list order)").arg(drops[from].loottable).arg(drops[to - 1].loottable);
+}
+
+// After the run [from, to) was refused and rolled back on tables that keep transactions: writes halves of it
+// alone, each rolled back again, to find the one lootdrop whose rows the database refuses. -1 when no lootdrop
+// is refused alone (the refusal needs the rest of the run) or the probing failed.
+int refused_drop(const QVector<loot_plan::Drop>& drops, int from, int to, const QString& tag, double percent)
+{
+    data::Connection& conn = *Module1::db_conn;
+    const auto refused = [&](int a, int b) {
+        bool no = false;
+        conn.BeginTrans();
+        try {
+            write_batch(drops, a, b, tag, percent);
+        } catch (const data::DbError&) {
+            no = true;
+        }
+        conn.RollbackTrans();
+        return no;
+    };
+    try {
+        while (to - from > 1) {
+            const int mid = from + (to - from) / 2;
+            if (refused(from, mid))
+                to = mid;
+            else
+                from = mid;
+        }
+        return refused(from, to) ? from : -1;
+    } catch (const data::DbError&) {
+        shared_db::roll_back();
+        return -1;
+    }
+}
+
+// After a refused run: the rows of the run's lootdrop ids that are still stored (a rollback leaves nothing on
+// tables that keep transactions) are removed. Empty when nothing of the run is left, else why rows may be.
 QString remove_run(qint64 first_id, qint64 last_id)
 {
     const QVariantList range{qlonglong(first_id), qlonglong(last_id)};
     try {
         data::Connection& conn = *Module1::db_conn;
+        const QVariant left = [&] {
+            data::Recordset& rs = *Module1::db_rs;
+            rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                   "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                   "(SELECT COUNT(*) FROM lootdrop WHERE id BETWEEN ? AND ?)"),
+                    Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, range + range + range);
+            const QVariant n = rs.Fields(0);
+            rs.Close();
+            return n;
+        }();
+        if (left.toLongLong() == 0)
+            return QString();
         conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
         conn.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
         conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id BETWEEN ? AND ?"), range);
@@ -154,11 +215,78 @@ QString remove_run(qint64 first_id, qint64 last_id)
     return QString();
 }
 
-QString loottables_named(const QVector<loot_plan::Drop>& drops, int from, int to)
+// The message of a run refused while writing the lootdrops [from, to): names the loot table whose rows were
+// refused where a retry inside a rolled-back transaction tells it, else the batch; then what is left.
+QString refused_run_message(const QVector<loot_plan::Drop>& drops, int from, int to, const QString& tag,
+                            double percent, const data::DbError& e)
 {
-    if (to - from == 1)
-        return QStringLiteral("loot table %1").arg(drops[from].loottable);
-    return QStringLiteral("loot tables %1 to %2 (in list order)").arg(drops[from].loottable).arg(drops[to - 1].loottable);
+    const int one = tables_without_transactions().isEmpty() ? refused_drop(drops, from, to, tag, percent) : -1;
+    QString text = QStringLiteral("Execute stopped at ") +
+                   (one >= 0 ? loottables_named(drops, one, one + 1) : loottables_named(drops, from, to)) +
+                   QStringLiteral(" - the database refused a statement:\r\n") + e.message();
+    const qint64 first = drops.first().lootdrop_id, last = drops.last().lootdrop_id;
+    const QString left = remove_run(first, last);
+    if (left.isEmpty())
+        return text + QStringLiteral("\r\nNothing of this run was kept.");
+    return text + QStringLiteral("\r\nRows of the new lootdrops %1 to %2 may remain; removing them failed: %3")
+                      .arg(first)
+                      .arg(last)
+                      .arg(left);
+}
+
+// The message when the database did not confirm the run: whether it was stored is unknown.
+QString unconfirmed_run_message(const QVector<loot_plan::Drop>& drops, const data::DbError& e)
+{
+    return QStringLiteral("Execute could not finish: the database did not confirm the run:\r\n%1\r\nThe state of "
+                          "this run is unknown: the new lootdrops %2 to %3 of %4 may or may not be stored. Look at "
+                          "those loot tables before running Execute again.")
+        .arg(e.message())
+        .arg(drops.first().lootdrop_id)
+        .arg(drops.last().lootdrop_id)
+        .arg(loottables_named(drops, 0, int(drops.size())));
+}
+
+// Plans the run, checks it, and writes it in one transaction, batch by batch; false after saying why not.
+bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, const QVector<double>& items, qint32 per,
+                 double percent, const QString& tag)
+{
+    enum class Stage { Checking, Writing, Committing } stage = Stage::Checking;
+    QVector<loot_plan::Drop> drops;
+    int from = 0;
+    try {
+        const qint64 first_id = tool.get_avail_lootdrop();
+        if (first_id == 0)
+            return false;
+        drops = loot_plan::plan(tables, items, per, first_id, tool.item_cursor);
+        const QString refused = refusal(drops, tag, percent);
+        if (!refused.isEmpty()) {
+            ui::msg_box(refused);
+            return false;
+        }
+        stage = Stage::Writing;
+        Module1::db_conn->BeginTrans();
+        for (; from < drops.size(); from += kBatch) {
+            const int to = std::min<int>(from + kBatch, drops.size());
+            write_batch(drops, from, to, tag, percent);
+            tool.ButtonEx2->setCaption(QStringLiteral("WORKING..") + QString::number(to));
+            tool.ButtonEx2->Refresh();
+        }
+        stage = Stage::Committing;
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        tool.ButtonEx2->setCaption(QStringLiteral("Execute"));
+        if (stage == Stage::Checking)
+            ui::msg_box(QStringLiteral("Execute stopped at the start - the database refused a statement:\r\n") +
+                        e.message() + QStringLiteral("\r\nNothing was written."));
+        else if (stage == Stage::Committing)
+            ui::msg_box(unconfirmed_run_message(drops, e));
+        else
+            ui::msg_box(refused_run_message(drops, from, std::min<int>(from + kBatch, drops.size()), tag, percent, e));
+        return false;
+    }
+    Module1::db_conn->Close();
+    return true;
 }
 
 }  // namespace
@@ -190,81 +318,12 @@ void Loot_Distribution_Tool::ButtonEx2_Click()
         ui::msg_box(QStringLiteral("Completed!"));
         return;
     }
-
-    QVector<loot_plan::Drop> drops;
-    int from = 0;
-    bool writing = false;
-    try {
-        const qint64 first_id = get_avail_lootdrop();
-        if (first_id == 0)
-            return;
-        drops = loot_plan::plan(tables, items, per, first_id, item_cursor);
-        const QString refused = refusal(drops, tag);
-        if (!refused.isEmpty()) {
-            ui::msg_box(refused);
-            return;
-        }
-        writing = true;
-        Module1::db_conn->BeginTrans();
-        for (; from < drops.size(); from += kBatch) {
-            const int to = std::min<int>(from + kBatch, drops.size());
-            write_batch(drops, from, to, tag, percent);
-            ButtonEx2->setCaption(QStringLiteral("WORKING..") + QString::number(to));
-            ButtonEx2->Refresh();
-        }
-        Module1::db_conn->CommitTrans();
-        Module1::db_conn->Close();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        ButtonEx2->setCaption(QStringLiteral("Execute"));
-        QString text = QStringLiteral("Execute stopped at ");
-        if (writing) {
-            const int to = std::min<int>(from + kBatch, drops.size());
-            text += loottables_named(drops, from, to);
-            const QString left = remove_run(drops.first().lootdrop_id, drops[to - 1].lootdrop_id);
-            text += QStringLiteral(" - the database refused a statement:\r\n") + e.message();
-            text += left.isEmpty() ? QStringLiteral("\r\nNothing of this run was kept.")
-                                   : QStringLiteral("\r\nRows of the new lootdrops %1 to %2 may remain; removing "
-                                                    "them failed: %3")
-                                         .arg(drops.first().lootdrop_id)
-                                         .arg(drops[to - 1].lootdrop_id)
-                                         .arg(left);
-        } else {
-            text += QStringLiteral("the start - the database refused a statement:\r\n") + e.message() +
-                    QStringLiteral("\r\nNothing was written.");
-        }
-        ui::msg_box(text);
+    if (!run_execute(*this, tables, items, per, percent, tag))
         return;
-    }
     ButtonEx2->setCaption(QStringLiteral("Execute"));
     forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(QStringLiteral("Completed!"));
 }
-
-namespace {
-
-// The tables of the loot data that keep no transaction (a rollback leaves their changes done).
-QStringList tables_without_transactions()
-{
-    QStringList names;
-    data::Recordset& rs = *Module1::db_rs;
-    try {
-        rs.Open(QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
-                               "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME IN "
-                               "('lootdrop_entries', 'lootdrop', 'loottable_entries') AND e.TRANSACTIONS <> 'YES'"),
-                Module1::db_conn);
-        for (; !rs.Eof(); rs.MoveNext())
-            names << rs.text(0).toLower();
-        rs.Close();
-    } catch (const data::DbError&) {
-        if (rs.is_open())
-            rs.Close();
-        names << QStringLiteral("lootdrop_entries") << QStringLiteral("lootdrop") << QStringLiteral("loottable_entries");
-    }
-    return names;
-}
-
-}  // namespace
 
 void Loot_Distribution_Tool::Command1_Click()
 {

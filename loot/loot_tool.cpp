@@ -110,6 +110,18 @@ void loot_tool::accept_Click()
     ui::HourglassGuard hourglass;
     data::Connection& c = *db_conn;
     try {
+        // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop.
+        db_rs->Open(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?"), db_conn, data::CursorType::Static,
+                    data::LockType::ReadOnly, {lootdrop});
+        const bool exists = db_rs->Fields(0).toLongLong() > 0;
+        db_rs->Close();
+        if (!exists) {
+            c.Close();
+            ui::msg_box(QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing "
+                                       "was linked.")
+                            .arg(lootdrop));
+            return;
+        }
         c.BeginTrans();
         for (qsizetype start = 0; start < tables.size(); start += kLinksPerStatement) {
             const qsizetype n = std::min<qsizetype>(kLinksPerStatement, tables.size() - start);

@@ -100,14 +100,26 @@ void NPC_EDIT::load_lootdrop_items() { load_lootdrop_items(Module1::current_loot
 // A tool changed loot behind the panel: the panel shows the stored loot anew for the same NPC, unless it is
 // empty (a search emptied it, or nothing was loaded) or holds edits not saved yet, which stay; the save then
 // compares the stored rows with what the panel read. The current ids and the NPC's link as read stay.
+// The lootdrop shown stays unless the tool took it out of the loot table; then the first one is shown, as a load does.
 void NPC_EDIT::reload_loot_panel()
 {
     if (current_loottable_id == 0 || loot_items_of == -1 || loot_panel_edited())
         return;
     const qint32 lootdrop = Module1::current_lootdrop_id;
     load_loottable_grids_of(loot_npc_id, false);
-    Module1::current_lootdrop_id = lootdrop;
+    for (int row = 1; row <= lootid->RowCount(); ++row)
+        if (loot::cell_int(*lootid, row, 1) == lootdrop)
+            Module1::current_lootdrop_id = lootdrop;
     load_lootdrop_items(Module1::current_lootdrop_id);
+}
+
+void NPC_EDIT::npc_loottable_stored(qint32 npc_id, qint32 loottable_id)
+{
+    if (npc_id == 0)
+        return;
+    for (int row = 1; row <= NPCGRID->RowCount(); ++row)
+        if (loot::cell_int(*NPCGRID, row, 1) == npc_id)
+            NPCGRID->setCellValue(row, 15, loottable_id);
 }
 
 // Items whose item row is gone are listed too, with an empty name, so that a save keeps them.

@@ -159,11 +159,9 @@ bool NPC_EDIT::stored_loot_changed(bool with_table)
     if (changed.isEmpty())
         return false;
     if (with_table && !now.link.isNull())
-        for (int row = 1; row <= NPCGRID->RowCount(); ++row)
-            if (loot_npc_id != 0 && loot::cell_int(*NPCGRID, row, 1) == loot_npc_id)
-                NPCGRID->setCellValue(row, 15, now.link.toLongLong());
+        npc_loottable_stored(loot_npc_id, qint32(now.link.toLongLong()));
     help->clear();
-    ui::msg_box(QStringLiteral("The stored loot changed since the panel read it: %1. Nothing was saved, so that "
+    ui::msg_box(QStringLiteral("The stored loot is not what the panel read: %1. Nothing was saved, so that "
                                "the newer rows are kept; select the NPC again to see the stored loot.")
                     .arg(changed.join(QStringLiteral("; "))));
     return true;

@@ -122,6 +122,11 @@ QStringList changes(const StoredLoot& was, const StoredLoot& now, qint32 npc_id,
             out << QStringLiteral("the loot table of NPC %1 (%2 when the panel read it, now %3)")
                        .arg(npc_id)
                        .arg(link_text(was.link), link_text(now.link));
+        else if (npc_id != 0 && !now.link.isNull() && now.link.toLongLong() != loottable_id)
+            out << QStringLiteral("the loot table of NPC %1 (the panel shows loot table %2, the NPC is stored with %3)")
+                       .arg(npc_id)
+                       .arg(loottable_id)
+                       .arg(link_text(now.link));
         if (was.table != now.table)
             out << QStringLiteral("the name or coin of loot table %1").arg(loottable_id);
         if (sorted(was.drops) != sorted(now.drops))

@@ -45,7 +45,8 @@ QVariant kept_text(const QVariant& v);
 StoredLoot read_stored(qint32 npc_id, qint32 loottable_id, qint32 lootdrop_id, bool with_table);
 
 // What differs between two reads, in words ("the items of lootdrop 10"); the link and the loot table's parts
-// only when `with_table`. Rows compare as sets.
+// only when `with_table`: also a stored link that is not the loot table the panel shows (a list row older than
+// the link when the NPC was selected). Rows compare as sets.
 QStringList changes(const StoredLoot& was, const StoredLoot& now, qint32 npc_id, qint32 loottable_id,
                     qint32 lootdrop_id, bool with_table);
 

@@ -1,5 +1,6 @@
 #include "Item_Search.h"
 #include "LiteBtnCtrl.h"
+#include "Recordset.h"
 #include "loot_tool_fixture.h"
 
 #include <QAction>
@@ -137,15 +138,21 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
     const struct {
         const char* list;
         QString tag;
+        const char* chance;
         const char* message_start;
     } cases[] = {
-        {"1001,a\r\n3000000000,too big\r\n", "T", "Line 2 of the item list: item id 3000000000 is outside"},
-        {"1001,a\r\n", QString(256, 'x'), "The tag in box (4) has 256 characters; lootdrop names hold at most 255."},
+        {"1001,a\r\n3000000000,too big\r\n", "T", "50",
+         "Line 2 of the item list: item id 3000000000 is outside what the database holds (whole numbers from "
+         "-2147483648 to 2147483647)."},
+        {"1001,a\r\n", QString(256, 'x'), "50",
+         "The tag in box (4) has 256 characters; lootdrop names hold at most 255 characters."},
+        {"1001,a\r\n", "T", "1e300", "The chance in box (3), 1E+300, is outside what the database holds"},
     };
     for (const auto& c : cases) {
         shown().clear();
         t->ids->setText(c.list);
         t->Text2->setText(c.tag);
+        t->Text3->setText(c.chance);
         execute();
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown()[0].startsWith(c.message_start)) << shown()[0].toStdString();
@@ -153,6 +160,7 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
         EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
     }
     // Rows left under the ids the run would hand out would be taken over: refused too.
+    t->Text3->setText("50");
     testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (102, 5)");
     shown().clear();
     t->Text2->setText("T");
@@ -162,14 +170,27 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
 }
 
-// A statement refused part-way leaves nothing of the run, on tables with and without transactions.
+// A statement refused part-way, in the second batch, leaves nothing of the run. On InnoDB a trigger refuses the
+// clean-up's DELETE, so only the transaction's rollback can leave the tables as they were; the refused row is
+// found again by a retry inside a rolled-back transaction and its loot table named. On MyISAM the clean-up
+// removes what the first batch wrote, and the message names the batch.
 TEST_F(LootDistribution, RefusedPartWayLeavesNothingOfTheRun)
 {
     testdb::exec("CREATE TRIGGER refuse_link BEFORE INSERT ON loottable_entries FOR EACH ROW "
                  "IF NEW.loottable_id = 2400 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'link refused'; END IF");
     undo_after("DROP TRIGGER IF EXISTS refuse_link");
-    for (const char* engine : {"InnoDB", "MyISAM"}) {
-        use_engine(engine);
+    undo_after("DROP TRIGGER IF EXISTS refuse_clean_up");
+    const struct {
+        const char* engine;
+        const char* message_start;
+    } cases[] = {{"InnoDB", "Execute stopped at loot table 2400 - "},
+                 {"MyISAM", "Execute stopped at loot tables 2001 to 2500 (in list order) - "}};
+    for (const auto& c : cases) {
+        use_engine(c.engine);
+        testdb::exec("DROP TRIGGER IF EXISTS refuse_clean_up");
+        if (QString(c.engine) == "InnoDB")
+            testdb::exec("CREATE TRIGGER refuse_clean_up BEFORE DELETE ON lootdrop FOR EACH ROW "
+                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'clean-up refused'");
         QVector<int> tables;
         for (int i = 1; i <= 1500; ++i)
             tables << 1000 + i;
@@ -178,15 +199,56 @@ TEST_F(LootDistribution, RefusedPartWayLeavesNothingOfTheRun)
         const auto before = old_rows();
         shown().clear();
         execute();
-        ASSERT_EQ(shown().size(), 1) << engine;
-        EXPECT_TRUE(shown()[0].startsWith("Execute stopped at loot tables 2001 to 2500")) << shown()[0].toStdString();
+        ASSERT_EQ(shown().size(), 1) << c.engine;
+        EXPECT_TRUE(shown()[0].startsWith(c.message_start)) << shown()[0].toStdString();
         EXPECT_TRUE(shown()[0].contains("link refused"));
-        EXPECT_TRUE(shown()[0].endsWith("Nothing of this run was kept.")) << engine;
-        EXPECT_EQ(new_rows().size(), 0) << engine;
-        EXPECT_EQ(old_rows(), before) << engine;
+        EXPECT_TRUE(shown()[0].endsWith("Nothing of this run was kept.")) << shown()[0].toStdString();
+        EXPECT_EQ(new_rows().size(), 0) << c.engine;
+        EXPECT_EQ(old_rows(), before) << c.engine;
         EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
         EXPECT_FALSE(hourglass_shown());
     }
+}
+
+// The connection is lost when the run is committed: whether it was stored is unknown, and the message says so,
+// naming the run's loot tables and lootdrops (and reads nothing past the end of the run).
+TEST_F(LootDistribution, LostAtTheCommitTheRunsStateIsUnknown)
+{
+    struct KillAtLastBatch : QObject {
+        QString last;
+        bool killed = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* b = static_cast<ButtonEx*>(o);
+            if (e->type() == QEvent::Paint && !killed && b->Caption() == last) {
+                killed = true;
+                data::Recordset rs;
+                rs.Open("SELECT CONNECTION_ID()", Module1::db_conn);
+                const QString id = rs.text(0);
+                rs.Close();
+                testdb::exec("KILL CONNECTION " + id);
+            }
+            return false;
+        }
+    } killer;
+    killer.last = "WORKING..3";
+    list_npcs({41, 42, 43});
+    t->ids->setText("1001,a\r\n");
+    t->show();
+    QCoreApplication::processEvents();
+    t->ButtonEx2->installEventFilter(&killer);
+    execute();
+    t->ButtonEx2->removeEventFilter(&killer);
+    ASSERT_TRUE(killer.killed);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Execute could not finish: the database did not confirm the run:"))
+        << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("The state of this run is unknown: the new lootdrops 101 to 103 of loot tables "
+                                    "41 to 43 (in list order) may or may not be stored. Look at those loot tables "
+                                    "before running Execute again."))
+        << shown()[0].toStdString();
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+    EXPECT_FALSE(hourglass_shown());
 }
 
 TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)

@@ -14,6 +14,9 @@ protected:
     {
         MainWindowFixture::SetUp();
         t = forms::get<loot_tool>();
+        // The lootdrops the tests link ("Execute ADD" links only a lootdrop that has its row).
+        testdb::exec("INSERT INTO lootdrop (id, name) VALUES (1, 'one'), (4, 'four'), (8, 'eight'), (12, 'twelve'), "
+                     "(55, 'fifty-five')");
     }
     // Lists NPCs in the main grid with these loot table cells (an invalid value: an empty cell).
     void list_npcs(const QVariantList& loottables)
@@ -69,7 +72,7 @@ TEST_F(LootTool, AddLinksTheLootdropOnceIntoEachListedLoottable)
 TEST_F(LootTool, AddIntoTheShownLoottableShowsInThePanelAndSurvivesSaveLoot)
 {
     testdb::exec("INSERT INTO loottable (id, name) VALUES (7, 'seven')");
-    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (10, 'ten'), (55, 'fifty-five')");
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (10, 'ten')");
     testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance) VALUES (10, 1001, 50)");
     testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability) VALUES (7, 10, 100)");
     list_npcs({7});
@@ -89,14 +92,34 @@ TEST_F(LootTool, LootdropIdIsTheNumberTheTextStartsWith)
 {
     const struct {
         const char* typed;
-        const char* used;
-    } cases[] = {{"12abc", "12"}, {"abc", "0"}, {"  7.5", "8"}, {"", "0"}};
+        const char* used;  // nullptr: lootdrop 0 has no row, nothing is linked
+    } cases[] = {{"12abc", "12"}, {"abc", nullptr}, {"  7.5", "8"}, {"", nullptr}};
     list_npcs({3});
     for (const auto& c : cases) {
+        shown().clear();
         testdb::exec("DELETE FROM loottable_entries");
         t->Loot_id->setText(c.typed);
         emit t->accept->Click();
-        EXPECT_EQ(testdb::rows("SELECT lootdrop_id FROM loottable_entries"), QList<QStringList>{{c.used}}) << c.typed;
+        EXPECT_EQ(testdb::rows("SELECT lootdrop_id FROM loottable_entries"),
+                  c.used ? QList<QStringList>{{c.used}} : QList<QStringList>{})
+            << c.typed;
+        EXPECT_EQ(shown().value(0).startsWith("Lootdrop 0 does not exist"), !c.used) << c.typed;
+    }
+}
+
+// A typo such as 99999 names no lootdrop: linking it would give every listed loot table a link to nothing.
+TEST_F(LootTool, AddRefusesALootdropWithoutItsRow)
+{
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (77, 1001)");  // items, but no row
+    list_npcs({7, 8, 9});
+    for (const char* typed : {"99999", "77"}) {
+        shown().clear();
+        t->Loot_id->setText(typed);
+        emit t->accept->Click();
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that "
+                                                      "id): nothing was linked.")
+                                           .arg(typed)});
+        EXPECT_TRUE(links().isEmpty()) << typed;
     }
 }
 
@@ -109,7 +132,7 @@ TEST_F(LootTool, AddOverManyLoottablesSendsOneInsertPerThousand)
     t->Loot_id->setText("4");
     const long long before = data::statements_sent();
     emit t->accept->Click();
-    EXPECT_LE(data::statements_sent() - before, 4);  // two inserts, begin and commit at most
+    EXPECT_LE(data::statements_sent() - before, 5);  // the lootdrop's row, two inserts, begin and commit at most
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id=4 AND probability=99"), "1500");
 }
 
