@@ -12,6 +12,11 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        SetUpRows();
+    }
+    // The rows and the NPC grid above (the tables empty before).
+    void SetUpRows()
+    {
         for (auto [id, name] : {std::pair{1001, "rusty dagger"}, {1002, "cloth cap"}, {1003, "cloth shirt"},
                                 {1004, "short sword"}, {2500, "cloth robe"}})
             testdb::exec("INSERT INTO items (id, Name) VALUES (?, ?)", {id, name});

@@ -1,6 +1,7 @@
 #include "loot_fixture.h"
 
 #include "Connection.h"
+#include "Lenient.h"
 
 using Module1::current_lootdrop_id;
 
@@ -63,10 +64,9 @@ TEST_F(LootSave, NamesTheLoottableWithTheTag)
     }
 }
 
-TEST_F(LootSave, AddsAMissingLoottableRowAndLinksTheShownNpc)
+TEST_F(LootSave, AddsAMissingLoottableRowAndLinksOnlyTheShownNpc)
 {
     testdb::exec("DELETE FROM loottable");
-    testdb::exec("UPDATE npc_types SET loottable_id=0");
     select_npc(1);
     w->NPCGRID->setCurRow(2);  // moved without selecting
     save();
@@ -291,4 +291,76 @@ TEST_F(LootSave, RefusedSaveClearsTheSuccessCaption)
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].endsWith("Nothing was saved."));
     EXPECT_NE(w->help->text(), "Loots Updated Successfully!");
+}
+
+// The database changed behind the panel (another operator, another connection): "Save Loot" writes nothing and
+// says what changed, on a strict and on a lenient session, with and without an edit of the user's in the panel.
+TEST_F(LootSave, ChangedBehindThePanelIsRefusedNamingWhatChanged)
+{
+    const struct {
+        const char* change;
+        const char* said;
+    } cases[] = {
+        {"UPDATE lootdrop_entries SET chance=77 WHERE lootdrop_id=10 AND item_id=1002", "the items of lootdrop 10"},
+        {"INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (10, 1001)", "the items of lootdrop 10"},
+        {"UPDATE loottable_entries SET probability=12 WHERE lootdrop_id=10", "the lootdrops of loot table 40"},
+        {"DELETE FROM loottable_entries WHERE lootdrop_id=11", "the lootdrops of loot table 40"},
+        {"UPDATE loottable SET maxcash=999 WHERE id=40", "the name or coin of loot table 40"},
+        {"UPDATE loottable SET name='renamed' WHERE id=40", "the name or coin of loot table 40"},
+        {"UPDATE npc_types SET loottable_id=0 WHERE id=501",
+         "the loot table of NPC 501 (loot table 40 when the panel read it, now loot table 0)"},
+    };
+    const auto checksums = [] {
+        return rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries, npc_types");
+    };
+    for (bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        for (bool edited : {false, true}) {
+            for (const auto& c : cases) {
+                testdb::reset();
+                SetUpRows();
+                select_npc(1);
+                if (edited)
+                    w->lootstuff->setCellValue(1, 4, 45);
+                testdb::exec(c.change);
+                const auto before = checksums();
+                shown().clear();
+                save();
+                ASSERT_EQ(shown().size(), 1) << c.change;
+                EXPECT_EQ(shown()[0], QStringLiteral("The stored loot is not what the panel read: %1. Nothing was saved, "
+                                                     "so that the newer rows are kept; select the NPC again to see the "
+                                                     "stored loot.")
+                                          .arg(c.said))
+                    << c.change;
+                EXPECT_EQ(checksums(), before) << c.change;
+                EXPECT_NE(w->help->text(), "Loots Updated Successfully!") << c.change;
+                EXPECT_EQ(testdb::session_mode(Module1::db_conn) == "", lenient) << c.change;
+            }
+        }
+    }
+}
+
+// Each save renews what the panel remembers: saving twice writes the same rows again, and an edit saved after
+// a save is stored.
+TEST_F(LootSave, SavingAgainAfterASaveWorks)
+{
+    select_npc(1);
+    w->lootstuff->setCellValue(1, 4, 45);
+    w->mincash->setText("6");
+    save();
+    ASSERT_EQ(w->help->text(), "Loots Updated Successfully!");
+    const auto first = loot_state();
+    w->help->clear();
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(loot_state(), first);
+    w->lootstuff->setCellValue(2, 4, 11);
+    w->lootid->setCellValue(1, 5, "60");
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1003"), "11");
+    EXPECT_EQ(testdb::scalar("SELECT probability FROM loottable_entries WHERE lootdrop_id=10"), "60");
+    EXPECT_EQ(testdb::scalar("SELECT mincash FROM loottable WHERE id=40"), "6");
 }
