@@ -52,6 +52,17 @@ protected:
         shown().clear();
     }
     void select(int row) { w->NPCGRID->user_press(row, 2); }
+    // NPC 501 selected, then a name search that lists both NPCs again and empties the panel.
+    void select_then_search()
+    {
+        select(1);
+        w->npc_txt->setText("a_");
+        w->zone_text->setText("ALL");
+        w->search_Click();
+        ASSERT_EQ(w->NPCGRID->RowCount(), 2);
+        ASSERT_EQ(w->lootstuff->RowCount(), 0);
+        w->zone_text->setText("qeynos");
+    }
     void save() { emit w->LiteBtnCtrl3->Click(); }
     static QList<QStringList> checksums()
     {
@@ -137,28 +148,46 @@ TEST_F(LootPanelAndTools, AToolNeverMovesThePanelToTheCurrentRowsNpc)
     }
 }
 
-// A search empties the panel; no tool brings it back, and "Save Loot" then writes nothing.
+// A search empties the panel; no tool brings it back (nor fills a panel never loaded), and "Save Loot" then
+// writes nothing.
 TEST_F(LootPanelAndTools, APanelEmptiedByASearchStaysEmpty)
 {
-    for (const Tool& tool : tools()) {
-        seed();
-        select(1);
-        w->npc_txt->setText("a_");
-        w->zone_text->setText("ALL");
-        w->search_Click();
-        ASSERT_EQ(w->NPCGRID->RowCount(), 2);
-        w->zone_text->setText("qeynos");
-        tool.run();
-        const auto after_tool = checksums();
-        shown().clear();
-        save();
-        EXPECT_TRUE(shown().isEmpty()) << tool.name;
-        EXPECT_EQ(checksums(), after_tool) << tool.name;
-        EXPECT_EQ(w->lootid->RowCount(), 0) << tool.name;
-        EXPECT_EQ(w->lootstuff->RowCount(), 0) << tool.name;
-        EXPECT_EQ(w->curr_NPC->text(), "") << tool.name;
-        EXPECT_NE(w->help->text(), "Loots Updated Successfully!") << tool.name;
+    for (const bool searched : {true, false}) {
+        for (const Tool& tool : tools()) {
+            SCOPED_TRACE(std::string(tool.name) + (searched ? " after a search" : " on a panel never loaded"));
+            seed();
+            if (searched)
+                select_then_search();
+            tool.run();
+            const auto after_tool = checksums();
+            shown().clear();
+            save();
+            EXPECT_TRUE(shown().isEmpty());
+            EXPECT_EQ(checksums(), after_tool);
+            EXPECT_EQ(w->lootid->RowCount(), 0);
+            EXPECT_EQ(w->lootstuff->RowCount(), 0);
+            EXPECT_EQ(w->curr_NPC->text(), "");
+            EXPECT_NE(w->help->text(), "Loots Updated Successfully!");
+        }
     }
+}
+
+// The tool removed the lootdrop the panel showed: the panel shows the loot table's first lootdrop, as a load
+// does, and "Save Loot" writes no items under the removed lootdrop.
+TEST_F(LootPanelAndTools, ALootdropTheToolRemovedIsNoLongerShown)
+{
+    select(1);
+    w->lootid->user_press(2, 1);
+    ASSERT_EQ(Module1::current_lootdrop_id, 12);
+    t->Text2->setText("JQ_CUSTOM_DROP");
+    t->Command1_Click();
+    EXPECT_EQ(Module1::current_lootdrop_id, 10);
+    EXPECT_EQ(col1_of(w->lootid), QStringList{"10"});
+    EXPECT_EQ(col1_of(w->lootstuff), (QStringList{"1002", "1003"}));
+    const auto after_tool = checksums();
+    save();
+    EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
+    EXPECT_EQ(checksums(), after_tool);
 }
 
 // Rows put into the panel by mass loot REPLACE and not saved yet survive a tool run: "Save Loot" stores them, or,
