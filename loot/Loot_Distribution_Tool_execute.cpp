@@ -162,15 +162,15 @@ int refused_drop(const QVector<loot_plan::Drop>& drops, int from, int to, const 
 {
     data::Connection& conn = *Module1::db_conn;
     const auto refused = [&](int a, int b) {
-        bool no = false;
+        bool refused_alone = false;
         conn.BeginTrans();
         try {
             write_batch(drops, a, b, tag, percent);
         } catch (const data::DbError&) {
-            no = true;
+            refused_alone = true;
         }
         conn.RollbackTrans();
-        return no;
+        return refused_alone;
     };
     try {
         while (to - from > 1) {
@@ -262,6 +262,10 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
         if (!refused.isEmpty()) {
             ui::msg_box(refused);
             return false;
+        }
+        if (drops.isEmpty()) {  // the list's first item is no item id: nothing to write
+            Module1::db_conn->Close();
+            return true;
         }
         stage = Stage::Writing;
         Module1::db_conn->BeginTrans();
