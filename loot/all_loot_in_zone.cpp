@@ -278,8 +278,8 @@ void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
         if (write_edit(row, col)) {
             close_connection();
             if (col == LoottableId)
-                forms::get<NPC_EDIT>()->npc_loottable_stored(text::cint(grid3->CellNumber(row, NpcId)),
-                                                             text::cint(grid3->CellNumber(row, LoottableId)));
+                forms::get<NPC_EDIT>()->npc_loottable_stored(whole(grid3->CellNumber(row, NpcId)).toLongLong(),
+                                                             whole(grid3->CellNumber(row, LoottableId)));
             forms::get<NPC_EDIT>()->reload_loot_panel();
             return;
         }

@@ -160,7 +160,7 @@ public:
     void reload_loot_panel();
     // The NPC's loot table link was stored as `loottable_id` (by a tool, or found so in the database): column 15
     // of its NPCGRID rows follows it. The loot panel keeps what it shows; "Save Loot" compares the stored link.
-    void npc_loottable_stored(qint32 npc_id, qint32 loottable_id);
+    void npc_loottable_stored(qint64 npc_id, const QVariant& loottable_id);
     void NEW_LOOTDROP_ID_MAKE();
     void Create_New_Loot_id_Click();
     void Create_New_Loottable_id_Click();

@@ -113,12 +113,12 @@ void NPC_EDIT::reload_loot_panel()
     load_lootdrop_items(Module1::current_lootdrop_id);
 }
 
-void NPC_EDIT::npc_loottable_stored(qint32 npc_id, qint32 loottable_id)
+void NPC_EDIT::npc_loottable_stored(qint64 npc_id, const QVariant& loottable_id)
 {
     if (npc_id == 0)
         return;
     for (int row = 1; row <= NPCGRID->RowCount(); ++row)
-        if (loot::cell_int(*NPCGRID, row, 1) == npc_id)
+        if (!NPCGRID->CellIsEmpty(row, 1) && qRound64(NPCGRID->CellNumber(row, 1)) == npc_id)
             NPCGRID->setCellValue(row, 15, loottable_id);
 }
 

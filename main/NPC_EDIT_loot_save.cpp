@@ -159,7 +159,7 @@ bool NPC_EDIT::stored_loot_changed(bool with_table)
     if (changed.isEmpty())
         return false;
     if (with_table && !now.link.isNull())
-        npc_loottable_stored(loot_npc_id, qint32(now.link.toLongLong()));
+        npc_loottable_stored(loot_npc_id, qlonglong(now.link.toDouble()));
     help->clear();
     ui::msg_box(QStringLiteral("The stored loot is not what the panel read: %1. Nothing was saved, so that "
                                "the newer rows are kept; select the NPC again to see the stored loot.")
