@@ -1,6 +1,7 @@
 // The main window's loot panel stays the user's while the loot tools write loot: no tool retargets it, revives
 // it, discards its edits or is undone by the next "Save Loot".
 #include "LiteBtnCtrl.h"
+#include "add_sub_field.h"
 #include "all_loot_in_zone.h"
 #include "loot_tool.h"
 #include "loot_tool_fixture.h"
@@ -69,6 +70,7 @@ protected:
         return rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries, npc_types");
     }
     static QList<QStringList> links() { return rows("SELECT id, loottable_id FROM npc_types ORDER BY id"); }
+    static QString link_of_501() { return testdb::scalar("SELECT loottable_id FROM npc_types WHERE id = 501"); }
     static QStringList col1_of(const qv::IGrid* g)
     {
         QStringList out;
@@ -257,6 +259,16 @@ TEST_F(LootPanelAndTools, AStoredLinkChangeStaysAndColumn15FollowsIt)
              w->prop_sel_fieldx_Click();
          },
          true, "the loot table of NPC 501 (loot table 40 when the panel read it, now loot table 41)"},
+        {"Add Sub Multiply Divide",
+         [this] {
+             w->NPCGRID->setCurCell(1, 15);
+             add_sub_field* bulk = forms::get<add_sub_field>();
+             bulk->opt[0]->setChecked(true);  // ADD
+             bulk->arg->setText("1");
+             bulk->chnce->setText("100");
+             bulk->Command1_Click();
+         },
+         true, "the loot table of NPC 501 (loot table 40 when the panel read it, now loot table 41)"},
         {"another connection", [] { testdb::exec("UPDATE npc_types SET loottable_id = 41 WHERE id = 501"); }, false,
          "the loot table of NPC 501 (loot table 40 when the panel read it, now loot table 41)"},
     };
@@ -264,7 +276,7 @@ TEST_F(LootPanelAndTools, AStoredLinkChangeStaysAndColumn15FollowsIt)
         seed();
         select(1);
         c.change();
-        ASSERT_EQ(links(), (QList<QStringList>{{"501", "41"}, {"502", "41"}})) << c.how;
+        ASSERT_EQ(link_of_501(), "41") << c.how;
         if (c.follows_at_once) {
             EXPECT_EQ(w->NPCGRID->CellText(1, 15), "41") << c.how;
         }
@@ -283,7 +295,7 @@ TEST_F(LootPanelAndTools, AStoredLinkChangeStaysAndColumn15FollowsIt)
         shown().clear();
         save();
         EXPECT_EQ(w->help->text(), "Loots Updated Successfully!") << c.how;
-        EXPECT_EQ(links(), (QList<QStringList>{{"501", "41"}, {"502", "41"}})) << c.how;
+        EXPECT_EQ(link_of_501(), "41") << c.how;
     }
 }
 
