@@ -156,7 +156,9 @@ public:
     void load_loottable_grids();
     void load_lootdrop_items();
     // Shows the current loot table anew from the database after a tool changed loot behind the panel, so that
-    // "Save Loot" never writes the panel's older values back over the tool's work. The current ids stay.
+    // "Save Loot" never writes the panel's older values back over the tool's work: only for the NPC and loot table
+    // the panel was loaded for, and only when it holds no unsaved edit and was not emptied. The current lootdrop
+    // stays unless the tool took it out of the loot table.
     void reload_loot_panel();
     // The NPC's loot table link was stored as `loottable_id` (by a tool, or found so in the database): column 15
     // of its NPCGRID rows follows it. The loot panel keeps what it shows; "Save Loot" compares the stored link.

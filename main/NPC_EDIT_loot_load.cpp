@@ -99,8 +99,8 @@ void NPC_EDIT::load_lootdrop_items() { load_lootdrop_items(Module1::current_loot
 
 // A tool changed loot behind the panel: the panel shows the stored loot anew for the same NPC, unless it is
 // empty (a search emptied it, or nothing was loaded) or holds edits not saved yet, which stay; the save then
-// compares the stored rows with what the panel read. The current ids and the NPC's link as read stay.
-// The lootdrop shown stays unless the tool took it out of the loot table; then the first one is shown, as a load does.
+// compares the stored rows with what the panel read. The loot table id and the NPC's link as read stay; so does
+// the lootdrop shown, unless the tool took it out of the loot table (then the first one is shown, as a load does).
 void NPC_EDIT::reload_loot_panel()
 {
     if (current_loottable_id == 0 || loot_items_of == -1 || loot_panel_edited())
