@@ -1,4 +1,5 @@
 #include "Item_Search.h"
+#include "Lenient.h"
 #include "LiteBtnCtrl.h"
 #include "Recordset.h"
 #include "loot_tool_fixture.h"
@@ -131,9 +132,11 @@ TEST_F(LootDistribution, NothingWrittenWithoutItemsNpcsOrLoottables)
     }
 }
 
-// What the server would refuse is found before anything is written.
+// What the server would refuse is found before anything is written, by the server's column types: a lenient
+// session, which would store the nearest value it can, refuses the same.
 TEST_F(LootDistribution, RefusedBeforeAnyWrite)
 {
+    use_lenient_session(dir);
     list_npcs({40, 41});
     const struct {
         const char* list;
@@ -158,6 +161,7 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
         EXPECT_TRUE(shown()[0].startsWith(c.message_start)) << shown()[0].toStdString();
         EXPECT_EQ(new_rows().size(), 0);
         EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+        EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
     }
     // Rows left under the ids the run would hand out would be taken over: refused too.
     t->Text3->setText("50");
