@@ -3,6 +3,7 @@
 #include "all_loot_in_zone.h"
 
 #include "Connection.h"
+#include "GridRows.h"
 #include "Lenient.h"
 #include "SharedDb.h"
 
@@ -35,20 +36,10 @@ protected:
         g = z->grid3;
     }
     void go() { emit z->GO->Click(); }
-    QList<QStringList> grid_rows() const
-    {
-        QList<QStringList> out;
-        for (int r = 1; r <= g->RowCount(); ++r) {
-            QStringList row;
-            for (int c = 1; c <= 9; ++c)
-                row << g->CellText(r, c);
-            out << row;
-        }
-        return out;
-    }
+    QList<QStringList> shown_rows() const { return grid_rows(*g, 9); }
     QList<QStringList> sorted_rows() const
     {
-        QList<QStringList> rows = grid_rows();
+        QList<QStringList> rows = shown_rows();
         std::sort(rows.begin(), rows.end());
         return rows;
     }

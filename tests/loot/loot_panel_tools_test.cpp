@@ -1,5 +1,6 @@
 // The main window's loot panel stays the user's while the loot tools write loot: no tool retargets it, revives
 // it, discards its edits or is undone by the next "Save Loot".
+#include "GridRows.h"
 #include "LiteBtnCtrl.h"
 #include "add_sub_field.h"
 #include "all_loot_in_zone.h"
@@ -198,16 +199,7 @@ TEST_F(LootPanelAndTools, UnsavedRowsAreStoredOrTheUserIsTold)
 {
     const QList<QStringList> users_rows = {{"1002", "cloth cap", "NO", "50", "1", "0", "127", "1"},
                                            {"1004", "short sword", "NO", "50", "1", "0", "127", "1"}};
-    const auto panel_rows = [this] {
-        QList<QStringList> out;
-        for (int r = 1; r <= w->lootstuff->RowCount(); ++r) {
-            QStringList row;
-            for (int c = 1; c <= 8; ++c)
-                row << w->lootstuff->CellText(r, c);
-            out << row;
-        }
-        return out;
-    };
+    const auto panel_rows = [this] { return grid_rows(*w->lootstuff, 8); };
     for (const Tool& tool : tools()) {
         seed();
         select(1);

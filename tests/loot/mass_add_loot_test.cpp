@@ -3,6 +3,7 @@
 #include "mass_add_loot.h"
 
 #include "Connection.h"
+#include "GridRows.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ protected:
         m->Text1->setText(text);
         m->Command1->click();
     }
-    QList<QStringList> loot_rows() const
-    {
-        QList<QStringList> out;
-        for (int r = 1; r <= w->lootstuff->RowCount(); ++r) {
-            QStringList row;
-            for (int c = 1; c <= 8; ++c)
-                row << w->lootstuff->CellText(r, c);
-            out << row;
-        }
-        return out;
-    }
+    QList<QStringList> loot_rows() const { return grid_rows(*w->lootstuff, 8); }
     void two_rows_in_lootstuff()
     {
         w->lootstuff->setRowCount(2);
