@@ -23,7 +23,7 @@ using NumberText = std::array<char, 40>;
 // A block of rows as the fetch holds them, handed to a reader for the length of one call.
 class RowBlock {
 public:
-    explicit RowBlock(const void* fetch) : fetch_(fetch) {}
+    explicit RowBlock(const void* block) : block_(block) {}
     int rows() const;
     bool is_null(int row, int field) const;
     // A text field's bytes as fetched, or a number field written out into `room`; null view for NULL.
@@ -33,7 +33,7 @@ public:
     bool number(int row, int field, double& value) const;
 
 private:
-    const void* fetch_;
+    const void* block_;
 };
 
 // Runs a query and hands its rows to `read` block by block, without keeping them, so that a reader copying

@@ -288,6 +288,7 @@ TEST_F(RecordsetTest, StreamHandsOverBlocksOfTheWantedFields)
                 for (int r = 0; r < b.rows(); ++r, ++rows) {
                     double id = 0, quarter = 0;
                     ASSERT_TRUE(b.number(r, 0, id));
+                    EXPECT_EQ(id, rows + 1);  // every row once, in order, across the blocks
                     ASSERT_TRUE(b.number(r, 2, quarter));
                     EXPECT_EQ(quarter, id / 4);
                     EXPECT_FALSE(b.number(r, 1, id));
@@ -304,4 +305,25 @@ TEST_F(RecordsetTest, StreamHandsOverBlocksOfTheWantedFields)
         EXPECT_EQ(rows, long_at == 0 ? 2500 : 2048);  // the blocks before the one holding the long value
         EXPECT_GT(blocks, 1);
     }
+}
+
+// A reader that fails stops the fetch: its error reaches the caller and the connection serves the next statement.
+TEST_F(RecordsetTest, StreamStopsWhenTheReaderFails)
+{
+    testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('i', seq) FROM seq_1_to_5000");
+    int blocks = 0;
+    const auto stream = [&] {
+        stream_rows(
+            conn, "SELECT id, Name FROM items ORDER BY id", {},
+            [](const QStringList&, long long) { return std::vector<char>{1, 1}; },
+            [&](const RowBlock&) {
+                if (++blocks == 2)
+                    throw DbError("reader failed", "HY000");
+            });
+    };
+    EXPECT_THROW(stream(), DbError);
+    EXPECT_EQ(blocks, 2);
+    Recordset rs;
+    rs.Open("SELECT COUNT(*) FROM items", conn);
+    EXPECT_EQ(rs.text(0), "5000");
 }
