@@ -124,8 +124,10 @@ BlockFetch::BlockFetch(SQLHSTMT h, std::vector<long long> widths, int sets)
         for (size_t c = 0; c < cols; ++c) {
             if (widths_[c] == kNotFetched)
                 continue;
-            b.bufs[c].resize(batch * Block::cell_size(widths_[c]));
-            b.inds[c].resize(batch);
+            const size_t bytes = batch * Block::cell_size(widths_[c]);
+            b.bufs[c] =
+                widths_[c] > 0 ? std::make_unique_for_overwrite<char[]>(bytes) : std::make_unique<char[]>(bytes);
+            b.inds[c] = std::make_unique<SQLLEN[]>(batch);
         }
     }
     check(SQLSetStmtAttr(h_, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
@@ -143,8 +145,8 @@ void BlockFetch::bind(Block& block)
         if (width == kNotFetched)
             continue;
         const SQLSMALLINT ctype = width > 0 ? SQL_C_CHAR : width == kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE;
-        check(SQLBindCol(h_, static_cast<SQLUSMALLINT>(c + 1), ctype, block.bufs[c].data(), Block::cell_size(width),
-                         block.inds[c].data()),
+        check(SQLBindCol(h_, static_cast<SQLUSMALLINT>(c + 1), ctype, block.bufs[c].get(), Block::cell_size(width),
+                         block.inds[c].get()),
               SQL_HANDLE_STMT, h_, "bind column");
     }
     bound_ = &block;

@@ -5,6 +5,7 @@
 #include "Recordset.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace data::fetch {
@@ -25,16 +26,17 @@ int binary_text(const char* data, long long width, char* out);
 // Names, kinds and bound widths of a result's columns.
 void describe(SQLHSTMT h, QStringList& names, std::vector<FieldKind>& kinds, std::vector<long long>& widths);
 
-// The buffers of one block of rows, column by column.
+// The buffers of one block of rows, column by column. Text buffers are left unset: the driver writes the bytes
+// a value takes and no more are touched. Number buffers start zeroed, as a driver may write fewer bytes than bound.
 struct Block {
     const std::vector<long long>* widths = nullptr;
-    std::vector<std::vector<char>> bufs;
-    std::vector<std::vector<SQLLEN>> inds;
+    std::vector<std::unique_ptr<char[]>> bufs;
+    std::vector<std::unique_ptr<SQLLEN[]>> inds;
     SQLULEN fetched = 0;
 
     static size_t cell_size(long long width) { return width <= 0 ? sizeof(SQLBIGINT) : size_t(width); }
     long long width(size_t c) const { return (*widths)[c]; }
-    const char* at(SQLULEN r, size_t c) const { return bufs[c].data() + r * cell_size(width(c)); }
+    const char* at(SQLULEN r, size_t c) const { return bufs[c].get() + r * cell_size(width(c)); }
     // False when a text value did not fit its buffer.
     bool fits(SQLULEN r, size_t c) const
     {

@@ -131,8 +131,8 @@ void Recordset::fetch_each(void* stmt, const std::vector<long long>& widths)
             if (is_binary(width)) {
                 char v[sizeof(SQLBIGINT)] = {};
                 SQLLEN ind = 0;
-                check(SQLGetData(h, c, width == fetch::kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE, v, sizeof v, &ind),
-                      SQL_HANDLE_STMT, h, "read");
+                const SQLSMALLINT ctype = width == fetch::kBinaryInteger ? SQL_C_SBIGINT : SQL_C_DOUBLE;
+                check(SQLGetData(h, c, ctype, v, sizeof v, &ind), SQL_HANDLE_STMT, h, "read");
                 append_binary(v, ind, width);
                 continue;
             }
