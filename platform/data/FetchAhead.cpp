@@ -35,8 +35,8 @@ public:
         {
             std::lock_guard lock(m_);
             stop_ = true;
+            changed_.notify_all();
         }
-        changed_.notify_all();
         thread_.join();
     }
 
@@ -56,10 +56,8 @@ public:
     }
     void give_back(Block* b)
     {
-        {
-            std::lock_guard lock(m_);
-            free_.push_back(b);
-        }
+        std::lock_guard lock(m_);
+        free_.push_back(b);
         changed_.notify_all();
     }
 
