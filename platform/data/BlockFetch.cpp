@@ -111,34 +111,39 @@ bool Block::all_fit() const
 BlockFetch::BlockFetch(SQLHSTMT h, std::vector<long long> widths, int sets)
     : h_(h), widths_(std::move(widths)), blocks_(std::max(sets, 1))
 {
-    const size_t cols = widths_.size();
     long long row_bytes = 0;
     for (long long width : widths_)
         if (width != kNotFetched)
             row_bytes += std::max<long long>(width, sizeof(SQLBIGINT));
-    const SQLULEN batch = std::clamp<long long>((16 << 20) / std::max<long long>(row_bytes, 1), 1, 1024);
-    for (Block& b : blocks_) {
-        b.widths = &widths_;
-        b.bufs.resize(cols);
-        b.inds.resize(cols);
-        for (size_t c = 0; c < cols; ++c) {
-            if (widths_[c] == kNotFetched)
-                continue;
-            const size_t bytes = batch * Block::cell_size(widths_[c]);
-            b.bufs[c] =
-                widths_[c] > 0 ? std::make_unique_for_overwrite<char[]>(bytes) : std::make_unique<char[]>(bytes);
-            b.inds[c] = std::make_unique<SQLLEN[]>(batch);
-        }
-    }
+    batch_ = std::clamp<long long>((16 << 20) / std::max<long long>(row_bytes, 1), 1, 1024);
     check(SQLSetStmtAttr(h_, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
           SQL_HANDLE_STMT, h_, "bind type");
-    check(SQLSetStmtAttr(h_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batch), 0), SQL_HANDLE_STMT, h_,
+    check(SQLSetStmtAttr(h_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batch_), 0), SQL_HANDLE_STMT, h_,
           "row array");
     bind(blocks_[0]);
 }
 
+// A set's buffers are made when it is first used: a result of one block needs one set.
+void BlockFetch::make_buffers(Block& block)
+{
+    const size_t cols = widths_.size();
+    block.widths = &widths_;
+    block.bufs.resize(cols);
+    block.inds.resize(cols);
+    for (size_t c = 0; c < cols; ++c) {
+        if (widths_[c] == kNotFetched)
+            continue;
+        const size_t bytes = batch_ * Block::cell_size(widths_[c]);
+        block.bufs[c] =
+            widths_[c] > 0 ? std::make_unique_for_overwrite<char[]>(bytes) : std::make_unique<char[]>(bytes);
+        block.inds[c] = std::make_unique<SQLLEN[]>(batch_);
+    }
+}
+
 void BlockFetch::bind(Block& block)
 {
+    if (!block.widths)
+        make_buffers(block);
     check(SQLSetStmtAttr(h_, SQL_ATTR_ROWS_FETCHED_PTR, &block.fetched, 0), SQL_HANDLE_STMT, h_, "rows fetched");
     for (size_t c = 0; c < widths_.size(); ++c) {
         const long long width = widths_[c];

@@ -57,20 +57,24 @@ public:
     bool next(Block& block);
     Block& set(int i) { return blocks_[i]; }
     int sets() const { return static_cast<int>(blocks_.size()); }
+    SQLULEN batch() const { return batch_; }  // rows a block holds
     const std::vector<long long>& widths() const { return widths_; }
 
 private:
+    void make_buffers(Block& block);
     void bind(Block& block);
 
     SQLHSTMT h_;
     std::vector<long long> widths_;
     std::vector<Block> blocks_;
+    SQLULEN batch_ = 1;
     Block* bound_ = nullptr;
 };
 
-// Reads every block of the fetch in order. With two sets or more the driver fills the next block on a thread of
-// its own while `read` copies the one before. `read` returns false to stop; so does the result: false when
-// stopped early. An error of the fetch reaches the caller after the blocks before it were read.
+// Reads every block of the fetch in order. With two sets or more, when the first block is full, the driver fills
+// the next block on a thread of its own while `read` copies the one before. `read` returns false to stop; so does
+// the result: false when stopped early. An error of the fetch reaches the caller after the blocks before it were
+// read.
 bool read_blocks(BlockFetch& fetch, const std::function<bool(const Block&)>& read);
 
 }  // namespace data::fetch

@@ -24,10 +24,12 @@ bool read_in_turn(BlockFetch& fetch, const std::function<bool(const Block&)>& re
 // Blocks go from the fetching thread to the reader through `ready` and come back through `free`.
 class FetchAhead {
 public:
-    explicit FetchAhead(BlockFetch& fetch) : fetch_(fetch)
+    // Fetches into every set but `held`, which the reader holds.
+    FetchAhead(BlockFetch& fetch, const Block* held) : fetch_(fetch)
     {
         for (int i = 0; i < fetch.sets(); ++i)
-            free_.push_back(&fetch.set(i));
+            if (&fetch.set(i) != held)
+                free_.push_back(&fetch.set(i));
         thread_ = std::thread([this] { fetch_all(); });
     }
     ~FetchAhead()
@@ -102,12 +104,16 @@ private:
 
 }  // namespace
 
+// The first block is fetched here: a result that fits in it needs no thread.
 bool read_blocks(BlockFetch& fetch, const std::function<bool(const Block&)>& read)
 {
-    if (fetch.sets() < 2)
-        return read_in_turn(fetch, read);
-    FetchAhead ahead(fetch);
-    while (Block* b = ahead.take()) {
+    Block& first = fetch.set(0);
+    if (!fetch.next(first))
+        return true;
+    if (fetch.sets() < 2 || first.fetched < fetch.batch())
+        return read(first) && read_in_turn(fetch, read);
+    FetchAhead ahead(fetch, &first);
+    for (Block* b = &first; b; b = ahead.take()) {
         if (!read(*b))
             return false;
         ahead.give_back(b);

@@ -87,7 +87,7 @@ void Recordset::append_binary(const char* data, long long ind, long long width)
 // Fetches many rows a call into bound buffers. False, with nothing kept, when a value did not fit.
 bool Recordset::fetch_bound(void* stmt, const std::vector<long long>& widths)
 {
-    BlockFetch f(stmt, widths);
+    BlockFetch f(stmt, widths, 2);
     const size_t cols = widths.size();
     SQLLEN expected = 0;
     SQLRowCount(stmt, &expected);  // the driver knows the count of a stored result; a hint only
