@@ -65,7 +65,7 @@ cases=(
   "sox|1|sox failed|last lines of .*sox.log|no handler for file extension"
   "server|1|starting the demo database server (mariadbd on 127.0.0.3[0-9]:3306) failed|Bind on TCP/IP port"
   "load|1|loading the demo database failed|last lines of .*load.log|Table 'quorvane_demo.t' doesn't exist"
-  "none|0|first run: about a minute|editor started in .*/.demo/work"
+  "none|0|first run: about half a minute|editor started in .*/.demo/work"
   "built|0|the editor and the connection tester are built|editor started in .*/.demo/work"
 )
 for c in "${cases[@]}"; do
