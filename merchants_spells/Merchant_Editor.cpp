@@ -342,10 +342,11 @@ QVector<qint64> Merchant_Editor::new_list_ids(int count, QString& refusal)
     QVector<qint64> lists;
     for (int i = 0; i < count; ++i) {
         for (const auto& type : columns)
-            if (type && !column_types::misfit(*type, first + i).isEmpty()) {
+            if (const QString why = merchant::server_refusal(QStringLiteral("the next list id"), type, first + i);
+                !why.isEmpty()) {
                 refusal = QStringLiteral("%1 merchants without a sell list were left without one: %2")
                               .arg(count - i)
-                              .arg(column_types::refusal(QStringLiteral("the next list id"), *type, first + i));
+                              .arg(why);
                 return lists;
             }
         lists << first + i;

@@ -132,18 +132,6 @@ QString Merchant_Editor::read_targets(const qv::IGrid& items, bool refuse_repeat
     return problem;
 }
 
-namespace {
-
-// The slot a list's last item takes, when the slot column cannot hold it: the refusal; else empty.
-QString slot_refusal(const std::optional<column_types::Type>& slot, qint64 list, qint64 items)
-{
-    if (!slot || column_types::misfit(*slot, items).isEmpty())
-        return {};
-    return column_types::refusal(QStringLiteral("The sell list %1").arg(list), *slot, items);
-}
-
-}  // namespace
-
 // The list shown becomes the list of every selected merchant, in slots 1..n by grid row.
 void Merchant_Editor::save_Click()
 {
@@ -175,8 +163,9 @@ QString Merchant_Editor::save_lists()
             for (qint64 list : lists) {
                 stored << merchant::read_list(c, list);
                 written << merchant::with_unshown_items(items, stored.last());
-                if (problem.isEmpty())
-                    problem = slot_refusal(slot, list, written.last().size());
+                if (problem.isEmpty())  // the slot column must hold the slot of the list's last item
+                    problem = merchant::server_refusal(QStringLiteral("The sell list %1").arg(list), slot,
+                                                       written.last().size());
             }
             for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
                 merchant::write_list(c, lists[i], stored[i], written[i]);

@@ -17,14 +17,6 @@ namespace {
 // Rows per statement where a statement carries values for many rows.
 constexpr int kChunk = 1000;
 
-// The refusal of `value` for the column of `type` at `where`, or empty when it fits or the type is unknown.
-QString server_refusal(const QString& where, const std::optional<column_types::Type>& type, qint64 value)
-{
-    if (!type || column_types::misfit(*type, value).isEmpty())
-        return {};
-    return column_types::refusal(where, *type, value);
-}
-
 // Runs `sql_for(n)` with the values of each chunk of `count` entries; `values_of(i)` gives entry i's values.
 template <class SqlFor, class ValuesOf>
 void in_chunks(data::Connection& c, int count, SqlFor sql_for, ValuesOf values_of, const QVariantList& head = {})
@@ -91,6 +83,13 @@ void remove_duplicate_names(qv::IGrid& grid)
     }
     if (!repeats.isEmpty())
         grid.RemoveRows(repeats);
+}
+
+QString server_refusal(const QString& where, const std::optional<column_types::Type>& type, qint64 value)
+{
+    if (!type || column_types::misfit(*type, value).isEmpty())
+        return {};
+    return column_types::refusal(where, *type, value);
 }
 
 QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids,
