@@ -227,7 +227,7 @@ void Grid_Edit::Copy_grid_Click()
     if (!checked)
         return;
     const qint32 zone = zone_id();
-    const bool done = in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
+    const bool done = shared_db::in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
         const qint32 id = next_grid_id(zone);
         Module1::db_conn->Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"),
                                   {id, zone});
@@ -331,7 +331,7 @@ void Grid_Edit::Savex_Click()
     const bool known = number_type.kind == column_types::Kind::Integer;
     const qint64 lo = known ? std::max<qint64>(number_type.int_lo, LLONG_MIN / 2) : qint64(kInt32Lo);
     const qint64 hi = known ? qint64(std::min<qulonglong>(number_type.int_hi, LLONG_MAX / 2)) : qint64(kInt32Hi);
-    const bool done = in_transaction(QStringLiteral("Save"), [&] {
+    const bool done = shared_db::in_transaction(QStringLiteral("Save"), [&] {
         spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
                                 QStringLiteral("t.zoneid = ?"), {zone});
         if (with_waypoints)
