@@ -182,7 +182,8 @@ bool account_backup::tables_exist(const QStringList& tables, const QString& acti
     }
     QString text;
     if (!not_in_database.isEmpty())
-        text += QStringLiteral("These tables are not in the database: %1.\r\n").arg(not_in_database.join(QStringLiteral(", ")));
+        text += QStringLiteral("These tables are not in the database: %1.\r\n")
+                    .arg(not_in_database.join(QStringLiteral(", ")));
     if (!unreadable.isEmpty())
         text += QStringLiteral("These tables are missing or not readable by this account: %1.\r\n")
                     .arg(unreadable.join(QStringLiteral(", ")));

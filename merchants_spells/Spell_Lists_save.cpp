@@ -1,5 +1,6 @@
-// "SAVE to DB": every value is checked first (the grid stays as it is until the save succeeded); then, in one transaction, the list's entries are replaced by
-// the grid's rows (with the smallest free ids) and the list's own columns are updated.
+// "SAVE to DB": every value is checked first (the grid stays as it is until the save succeeded); then, in one
+// transaction, the list's entries are replaced by the grid's rows (with the smallest free ids) and the list's own
+// columns are updated.
 #include "Spell_Lists.h"
 
 #include "FreeIds.h"

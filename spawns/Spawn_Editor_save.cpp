@@ -164,7 +164,8 @@ QString SpawnSave::check_names(Spawn_Editor& w) const
     QVariantList values = names;
     QStringList selects;
     for (const QVariantList& r : renamed) {
-        selects << QStringLiteral("SELECT ?, %1, ?").arg(spawn_db::collated(QStringLiteral("CAST(? AS CHAR)"), name_type));
+        selects << QStringLiteral("SELECT ?, %1, ?")
+                       .arg(spawn_db::collated(QStringLiteral("CAST(? AS CHAR)"), name_type));
         values << r;
     }
     auto& rs = *Module1::db_rs;
