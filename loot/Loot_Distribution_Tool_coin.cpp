@@ -10,6 +10,7 @@
 #include "LootDistributionPlan.h"
 #include "ColumnTypes.h"
 #include "loot_cells.h"
+#include "loot_db.h"
 #include "numbers.h"
 
 #include <QHash>
@@ -35,8 +36,6 @@ bool read_factor(const QString& text, double& factor, QString& why)
     }
     return true;
 }
-
-QString marks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 QVariantList batch_of(const QVector<qint32>& tables, int from, int to)
 {
@@ -78,7 +77,7 @@ QList<CoinRow> read_coin(bool all, const QVector<qint32>& tables)
         read(QString(), {});
     for (int from = 0; !all && from < tables.size(); from += kBatch) {
         const int to = std::min<int>(from + kBatch, tables.size());
-        read(QStringLiteral(" WHERE id IN (") + marks(to - from) + u')', batch_of(tables, from, to));
+        read(QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')', batch_of(tables, from, to));
     }
     return out;
 }
@@ -191,7 +190,7 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
             for (int from = 0; from < tables.size(); from += kBatch) {
                 const int to = std::min<int>(from + kBatch, tables.size());
                 const QVariantList params = QVariantList{factor} + batch_of(tables, from, to);
-                const QString in = QStringLiteral(" WHERE id IN (") + marks(to - from) + u')';
+                const QString in = QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')';
                 conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?") + in, params);
                 conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?") + in, params);
             }

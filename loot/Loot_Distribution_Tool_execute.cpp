@@ -10,6 +10,7 @@
 #include "Window.h"
 #include "Forms.h"
 #include "loot_cells.h"
+#include "loot_db.h"
 #include "ColumnTypes.h"
 #include "Recordset.h"
 #include "numbers.h"
@@ -37,8 +38,6 @@ QString value_rows(int rows, int columns, const QString& constants = QString())
         all << one;
     return all.join(QStringLiteral(", "));
 }
-
-QString marks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 // The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
 QVector<qint32> listed_loottables(const qv::IGrid& grid)
@@ -354,7 +353,7 @@ void Loot_Distribution_Tool::Command1_Click()
         for (int from = 0; from < drops.size(); from += kBatch) {
             const int to = std::min<int>(from + kBatch, drops.size());
             const QVariantList batch(drops.begin() + from, drops.begin() + to);
-            const QString in = QStringLiteral(" IN (") + marks(to - from) + u')';
+            const QString in = QStringLiteral(" IN (") + loot::placeholders(to - from) + u')';
             removed[0] += conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id") + in, batch);
             removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id") + in, batch);
             removed[2] += conn.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE lootdrop_id") + in, batch);
