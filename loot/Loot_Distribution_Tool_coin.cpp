@@ -7,9 +7,7 @@
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
-#include "LootDistributionPlan.h"
 #include "ColumnTypes.h"
-#include "loot_cells.h"
 #include "loot_db.h"
 #include "numbers.h"
 
@@ -167,10 +165,7 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
             ui::msg_box(QStringLiteral("You need a few NPC's first!"));
             return;
         }
-        QVector<qint32> column;
-        for (int r = 1; r <= grid.RowCount(); ++r)
-            column << loot::cell_int(grid, r, 15);
-        tables = loot_plan::distinct_loottables(column);
+        tables = listed_loottables(grid);
     }
     data::Connection& conn = *Module1::db_conn;
     QList<CoinRow> before;

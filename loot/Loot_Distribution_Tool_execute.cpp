@@ -39,16 +39,6 @@ QString value_rows(int rows, int columns, const QString& constants = QString())
     return all.join(QStringLiteral(", "));
 }
 
-// The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
-QVector<qint32> listed_loottables(const qv::IGrid& grid)
-{
-    QVector<qint32> column;
-    column.reserve(grid.RowCount());
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        column << loot::cell_int(grid, r, 15);
-    return loot_plan::distinct_loottables(column);
-}
-
 // What the database would refuse of the plan, checked against the columns as the server reports them: an item
 // id outside lootdrop_entries.item_id, a tag longer than lootdrop.name, a chance outside
 // loottable_entries.probability, or rows already under the new lootdrop ids. Empty when none.
@@ -293,6 +283,15 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
 }
 
 }  // namespace
+
+QVector<qint32> Loot_Distribution_Tool::listed_loottables(const qv::IGrid& grid)
+{
+    QVector<qint32> column;
+    column.reserve(grid.RowCount());
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        column << loot::cell_int(grid, r, 15);
+    return loot_plan::distinct_loottables(column);
+}
 
 void Loot_Distribution_Tool::ButtonEx2_Click()
 {
