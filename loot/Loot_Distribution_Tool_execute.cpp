@@ -67,13 +67,12 @@ QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag, doubl
                         .arg(text::number_text(d.items[i]), column_types::what_it_holds(*item));
     if (drops.isEmpty())
         return QString();
-    data::Recordset& rs = *Module1::db_rs;
     const QVariantList range{qlonglong(drops.first().lootdrop_id), qlonglong(drops.last().lootdrop_id)};
-    rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                           "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?)"),
-            conn, data::CursorType::Static, data::LockType::Optimistic, range + range);
-    const qlonglong left_over = rs.Fields(0).toLongLong();
-    rs.Close();
+    const qlonglong left_over =
+        loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                    "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?)"),
+                     range + range)
+            .toLongLong();
     if (left_over > 0)
         return QStringLiteral("lootdrop_entries or loottable_entries already hold %1 rows under the new lootdrop ids "
                               "%2 to %3 (left by an earlier run that stopped); the new lootdrops would take them "
@@ -183,16 +182,11 @@ QString remove_run(qint64 first_id, qint64 last_id)
     const QVariantList range{qlonglong(first_id), qlonglong(last_id)};
     try {
         data::Connection& conn = *Module1::db_conn;
-        const QVariant left = [&] {
-            data::Recordset& rs = *Module1::db_rs;
-            rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                                   "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                                   "(SELECT COUNT(*) FROM lootdrop WHERE id BETWEEN ? AND ?)"),
-                    Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, range + range + range);
-            const QVariant n = rs.Fields(0);
-            rs.Close();
-            return n;
-        }();
+        const QVariant left =
+            loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                        "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                        "(SELECT COUNT(*) FROM lootdrop WHERE id BETWEEN ? AND ?)"),
+                         range + range + range);
         if (left.toLongLong() == 0)
             return QString();
         conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
