@@ -10,6 +10,10 @@
 #include <QVector>
 #include <QWidget>
 
+namespace qv {
+class IGrid;
+}
+
 class ButtonEx;
 class LiteBtnCtrl;
 
@@ -77,6 +81,8 @@ public:
 private:
     void build_controls();
     void generate_items(const char* query);
+    // The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
+    static QVector<qint32> listed_loottables(const qv::IGrid& grid);
 
     column_types::ColumnTypes coin_types_{{QStringLiteral("loottable")}};  // read on the first coin scaling
 };

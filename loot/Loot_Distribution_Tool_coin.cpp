@@ -7,9 +7,8 @@
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
-#include "LootDistributionPlan.h"
 #include "ColumnTypes.h"
-#include "loot_cells.h"
+#include "loot_db.h"
 #include "numbers.h"
 
 #include <QHash>
@@ -35,8 +34,6 @@ bool read_factor(const QString& text, double& factor, QString& why)
     }
     return true;
 }
-
-QString marks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 QVariantList batch_of(const QVector<qint32>& tables, int from, int to)
 {
@@ -78,7 +75,7 @@ QList<CoinRow> read_coin(bool all, const QVector<qint32>& tables)
         read(QString(), {});
     for (int from = 0; !all && from < tables.size(); from += kBatch) {
         const int to = std::min<int>(from + kBatch, tables.size());
-        read(QStringLiteral(" WHERE id IN (") + marks(to - from) + u')', batch_of(tables, from, to));
+        read(QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')', batch_of(tables, from, to));
     }
     return out;
 }
@@ -168,10 +165,7 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
             ui::msg_box(QStringLiteral("You need a few NPC's first!"));
             return;
         }
-        QVector<qint32> column;
-        for (int r = 1; r <= grid.RowCount(); ++r)
-            column << loot::cell_int(grid, r, 15);
-        tables = loot_plan::distinct_loottables(column);
+        tables = listed_loottables(grid);
     }
     data::Connection& conn = *Module1::db_conn;
     QList<CoinRow> before;
@@ -191,7 +185,7 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
             for (int from = 0; from < tables.size(); from += kBatch) {
                 const int to = std::min<int>(from + kBatch, tables.size());
                 const QVariantList params = QVariantList{factor} + batch_of(tables, from, to);
-                const QString in = QStringLiteral(" WHERE id IN (") + marks(to - from) + u')';
+                const QString in = QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')';
                 conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?") + in, params);
                 conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?") + in, params);
             }

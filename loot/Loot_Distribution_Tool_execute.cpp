@@ -10,6 +10,7 @@
 #include "Window.h"
 #include "Forms.h"
 #include "loot_cells.h"
+#include "loot_db.h"
 #include "ColumnTypes.h"
 #include "Recordset.h"
 #include "numbers.h"
@@ -36,18 +37,6 @@ QString value_rows(int rows, int columns, const QString& constants = QString())
     for (int r = 0; r < rows; ++r)
         all << one;
     return all.join(QStringLiteral(", "));
-}
-
-QString marks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
-
-// The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
-QVector<qint32> listed_loottables(const qv::IGrid& grid)
-{
-    QVector<qint32> column;
-    column.reserve(grid.RowCount());
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        column << loot::cell_int(grid, r, 15);
-    return loot_plan::distinct_loottables(column);
 }
 
 // What the database would refuse of the plan, checked against the columns as the server reports them: an item
@@ -78,13 +67,12 @@ QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag, doubl
                         .arg(text::number_text(d.items[i]), column_types::what_it_holds(*item));
     if (drops.isEmpty())
         return QString();
-    data::Recordset& rs = *Module1::db_rs;
     const QVariantList range{qlonglong(drops.first().lootdrop_id), qlonglong(drops.last().lootdrop_id)};
-    rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                           "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?)"),
-            conn, data::CursorType::Static, data::LockType::Optimistic, range + range);
-    const qlonglong left_over = rs.Fields(0).toLongLong();
-    rs.Close();
+    const qlonglong left_over =
+        loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                    "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?)"),
+                     range + range)
+            .toLongLong();
     if (left_over > 0)
         return QStringLiteral("lootdrop_entries or loottable_entries already hold %1 rows under the new lootdrop ids "
                               "%2 to %3 (left by an earlier run that stopped); the new lootdrops would take them "
@@ -194,16 +182,11 @@ QString remove_run(qint64 first_id, qint64 last_id)
     const QVariantList range{qlonglong(first_id), qlonglong(last_id)};
     try {
         data::Connection& conn = *Module1::db_conn;
-        const QVariant left = [&] {
-            data::Recordset& rs = *Module1::db_rs;
-            rs.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                                   "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
-                                   "(SELECT COUNT(*) FROM lootdrop WHERE id BETWEEN ? AND ?)"),
-                    Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, range + range + range);
-            const QVariant n = rs.Fields(0);
-            rs.Close();
-            return n;
-        }();
+        const QVariant left =
+            loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                        "(SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
+                                        "(SELECT COUNT(*) FROM lootdrop WHERE id BETWEEN ? AND ?)"),
+                         range + range + range);
         if (left.toLongLong() == 0)
             return QString();
         conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
@@ -295,6 +278,15 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
 
 }  // namespace
 
+QVector<qint32> Loot_Distribution_Tool::listed_loottables(const qv::IGrid& grid)
+{
+    QVector<qint32> column;
+    column.reserve(grid.RowCount());
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        column << loot::cell_int(grid, r, 15);
+    return loot_plan::distinct_loottables(column);
+}
+
 void Loot_Distribution_Tool::ButtonEx2_Click()
 {
     if (text::leading_number(Text1->text()) > 5)
@@ -354,7 +346,7 @@ void Loot_Distribution_Tool::Command1_Click()
         for (int from = 0; from < drops.size(); from += kBatch) {
             const int to = std::min<int>(from + kBatch, drops.size());
             const QVariantList batch(drops.begin() + from, drops.begin() + to);
-            const QString in = QStringLiteral(" IN (") + marks(to - from) + u')';
+            const QString in = QStringLiteral(" IN (") + loot::placeholders(to - from) + u')';
             removed[0] += conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id") + in, batch);
             removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id") + in, batch);
             removed[2] += conn.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE lootdrop_id") + in, batch);

@@ -9,6 +9,7 @@
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
 #include "Window.h"
+#include "loot_db.h"
 #include "numbers.h"
 
 #include <QGridLayout>
@@ -111,10 +112,8 @@ void loot_tool::accept_Click()
     data::Connection& c = *db_conn;
     try {
         // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop.
-        db_rs->Open(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?"), db_conn, data::CursorType::Static,
-                    data::LockType::ReadOnly, {lootdrop});
-        const bool exists = db_rs->Fields(0).toLongLong() > 0;
-        db_rs->Close();
+        const bool exists =
+            loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?"), {lootdrop}).toLongLong() > 0;
         if (!exists) {
             c.Close();
             ui::msg_box(QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing "
