@@ -181,6 +181,24 @@ QString Merchant_Editor::save_lists()
 
 // ---- Add to Selected Merchants ----
 
+namespace {
+
+// The items, then each pool item not among them yet that wins its draw of `chance` in 100.
+QVector<qint64> with_drawn_items(QVector<qint64> working, const QVector<qint64>& pool, double chance)
+{
+    QSet<qint64> present(working.cbegin(), working.cend());
+    for (qint64 item : pool) {
+        const int draw = 1 + int(qv_random::rnd() * 100);
+        if (draw <= chance && !present.contains(item)) {
+            present.insert(item);
+            working << item;
+        }
+    }
+    return working;
+}
+
+}  // namespace
+
 // Each buffer item joins each selected list with a chance of `percent` in 100, when not there yet.
 void Merchant_Editor::LiteBtnCtrl4_Click()
 {
@@ -210,23 +228,28 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
             return;
         }
         c.BeginTrans();
-        for (int m = 1; m <= n; ++m) {
+        const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
+        QVector<qint64> targets;
+        QVector<QVector<merchant::ListRow>> stored;
+        QVector<QVector<qint64>> written;
+        for (int m = 1; m <= n && problem.isEmpty(); ++m) {
             show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));
             if (!merchant_grid->CellSelected(m, 1))
                 continue;
             const qint64 list = *merchant::whole_number(merchant_grid->CellValue(m, 2));
-            const QVector<merchant::ListRow> current = merchant::read_list(c, list);
-            QVector<qint64> working = merchant::distinct_items(current);
-            QSet<qint64> present(working.cbegin(), working.cend());
-            for (qint64 item : pool) {
-                const int draw = 1 + int(qv_random::rnd() * 100);
-                if (draw <= chance && !present.contains(item)) {
-                    present.insert(item);
-                    working << item;
-                }
+            qsizetype i = targets.indexOf(list);  // a list selected twice draws again on what it has by then
+            if (i < 0) {
+                i = targets.size();
+                targets << list;
+                stored << merchant::read_list(c, list);
+                written << merchant::distinct_items(stored.last());
             }
-            merchant::write_list(c, list, current, working);
+            written[i] = with_drawn_items(written[i], pool, chance);
+            // the slot column must hold the slot of the list's last item
+            problem = merchant::server_refusal(QStringLiteral("The sell list %1").arg(list), slot, written[i].size());
         }
+        for (int i = 0; i < targets.size() && problem.isEmpty(); ++i)
+            merchant::write_list(c, targets[i], stored[i], written[i]);
         c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
@@ -234,6 +257,8 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
     }
     c.Close();
     show_status(QStringLiteral(">Ready"), true);
+    if (!problem.isEmpty())
+        ui::msg_box(problem + QStringLiteral(" Nothing was added."));
 }
 
 // ---- renumbering ----

@@ -204,6 +204,23 @@ TEST_F(MerchantSave, ALenientServerAndAMyIsamTableGetTheSameRefusals)
     EXPECT_EQ(shown(), QStringList{"Row 2, column \"id\": \"item\" cannot hold \"8388608\": it holds whole numbers "
                                    "from -8388608 to 8388607. Nothing was added."});
     EXPECT_EQ(checksum(), before);
+    // ... and the slot the last item of each list takes, before any list is written: Anna's list fits, Bob's
+    // does not.
+    testdb::exec("INSERT INTO merchantlist (merchantid, slot, item) VALUES (2, 2, 10), (2, 3, 11), (2, 4, 12)");
+    const QString with_bobs = checksum();
+    QStringList many;
+    for (int i = 0; i < 252; ++i)
+        many << QString::number(2000 + i);
+    buffer_items(many);
+    e->percent->setText("100");
+    select_merchants({"Anna", "Bob"});
+    shown().clear();
+    emit e->LiteBtnCtrl4->Click();
+    EXPECT_EQ(shown(), QStringList{"The sell list 2: \"slot\" cannot hold \"256\": it holds whole numbers from 0 to "
+                                   "255. Nothing was added."});
+    EXPECT_EQ(checksum(), with_bobs);
+    testdb::exec("DELETE FROM merchantlist WHERE merchantid=2 AND slot > 1");
+    select_merchants({"Anna"});
 
     // What fits is written as shown.
     shown_items({{"item 5", "5"}, {"top", "8388607"}});
