@@ -212,9 +212,9 @@ void NPC_EDIT::prop_sel_fieldx_Click()
     try {
         // A lenient server would store the nearest value it can (255 for 300, 0 for a text that is no number) in
         // every listed NPC.
-        if (const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), column);
-            type && !column_types::misfit(*type, v).isEmpty()) {
-            ui::msg_box(column_types::refusal({}, *type, v) + QStringLiteral(" Nothing was changed."));
+        if (const QString refused = npc_types_columns.refusal(db_conn, QStringLiteral("npc_types"), column, v);
+            !refused.isEmpty()) {
+            ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
             return;
         }
         db_conn->BeginTrans();

@@ -199,15 +199,14 @@ bool Adjust_Stats::update_fix()
 QString Adjust_Stats::misfit_of_row(const QVariantList& params)
 {
     const qv::IGrid& grid = *bulk::main_window().NPCGRID;
-    for (size_t k = 0; k < std::size(kStats); ++k) {
-        const auto type =
-            npc_types_columns.of(db_conn, QStringLiteral("npc_types"), QString::fromLatin1(kStats[k].name));
-        if (type && !column_types::misfit(*type, params[qsizetype(k)]).isEmpty())
-            return column_types::refusal(QStringLiteral("NPC %1 %2 (row %3)")
-                                             .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
-                                             .arg(stat_row),
-                                         *type, params[qsizetype(k)]) +
-                   QStringLiteral(" This NPC and those after it were not changed; those before it were.");
-    }
+    const QString where = QStringLiteral("NPC %1 %2 (row %3)")
+                              .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
+                              .arg(stat_row);
+    for (size_t k = 0; k < std::size(kStats); ++k)
+        if (const QString refused = npc_types_columns.refusal(db_conn, QStringLiteral("npc_types"),
+                                                              QString::fromLatin1(kStats[k].name),
+                                                              params[qsizetype(k)], where);
+            !refused.isEmpty())
+            return refused + QStringLiteral(" This NPC and those after it were not changed; those before it were.");
     return {};
 }

@@ -153,10 +153,10 @@ QString Copy_NPC::misfit_of_source(const QStringList& columns, const QVariantLis
 {
     for (qsizetype i = 1; i < columns.size(); ++i) {
         const QString column = columns[i].mid(1, columns[i].size() - 2);  // without the back quotes
-        const auto type = npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), column);
-        if (type && !column_types::misfit(*type, values[i]).isEmpty())
-            return column_types::refusal(QStringLiteral("The NPC to copy"), *type, values[i]) +
-                   QStringLiteral(" Nothing was copied.");
+        if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"), column,
+                                                              values[i], QStringLiteral("The NPC to copy"));
+            !refused.isEmpty())
+            return refused + QStringLiteral(" Nothing was copied.");
     }
     return {};
 }

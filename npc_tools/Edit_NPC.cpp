@@ -387,9 +387,10 @@ QString Edit_NPC::refused_box()
             return QStringLiteral("%1 holds \"%2\", which does not begin with a number.").arg(where, b.box->text()) +
                    nothing;
         const QVariant value = b.number ? box_number(b.box->text()) : QVariant(b.box->text());
-        const auto type = npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), QLatin1String(b.column));
-        if (type && !column_types::misfit(*type, value).isEmpty())
-            return column_types::refusal(where, *type, value) + nothing;
+        if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"),
+                                                              QLatin1String(b.column), value, where);
+            !refused.isEmpty())
+            return refused + nothing;
     }
     return {};
 }

@@ -321,9 +321,8 @@ void tintmaker::load_colors_x_Click()
 QString tintmaker::misfit_of(const QString& table, const QStringList& columns, const QVariantList& values)
 {
     for (qsizetype i = 0; i < columns.size(); ++i)
-        if (const auto type = columns_.of(db_conn, table, columns[i]);
-            type && !column_types::misfit(*type, values[i]).isEmpty())
-            return column_types::refusal({}, *type, values[i]) + QStringLiteral(" Nothing was written.");
+        if (const QString refused = columns_.refusal(db_conn, table, columns[i], values[i]); !refused.isEmpty())
+            return refused + QStringLiteral(" Nothing was written.");
     return {};
 }
 

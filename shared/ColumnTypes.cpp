@@ -196,6 +196,13 @@ QString ColumnTypes::misfit(const data::ConnectionPtr& conn, const QString& tabl
     return t ? column_types::misfit(*t, value) : QString();
 }
 
+QString ColumnTypes::refusal(const data::ConnectionPtr& conn, const QString& table, const QString& column,
+                             const QVariant& value, const QString& where)
+{
+    const std::optional<Type> t = of(conn, table, column);
+    return t && !column_types::misfit(*t, value).isEmpty() ? column_types::refusal(where, *t, value) : QString();
+}
+
 void ColumnTypes::load(const data::ConnectionPtr& conn)
 {
     QString marks;

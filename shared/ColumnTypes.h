@@ -68,6 +68,10 @@ public:
     std::optional<Type> of(const data::ConnectionPtr& conn, const QString& table, const QString& column);
     // Why `value` does not fit the column (empty when it fits or the column is unknown).
     QString misfit(const data::ConnectionPtr& conn, const QString& table, const QString& column, const QVariant& value);
+    // The message for a value that does not fit the column, as column_types::refusal gives it; empty when it fits
+    // or the column is unknown.
+    QString refusal(const data::ConnectionPtr& conn, const QString& table, const QString& column, const QVariant& value,
+                    const QString& where = {});
     bool loaded() const { return loaded_; }
     // Reads the types anew at the next use.
     void forget() { loaded_ = false; types_.clear(); }
