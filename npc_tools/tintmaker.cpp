@@ -69,9 +69,10 @@ std::optional<qint64> tint_id(const QString& text)
 }
 std::optional<qint64> npc_id(const QString& text) { return whole_number(text, -2147483648LL, 2147483647LL); }
 
-QStringList colour_columns()
+// The columns a tint set is written to, in the order of its values: id, name, then each slot's red, green, blue.
+QStringList set_columns()
 {
-    QStringList cols;
+    QStringList cols{QStringLiteral("id"), QStringLiteral("tint_set_name")};
     for (const char* s : kSuffixes)
         for (const char* c : {"red", "grn", "blu"})
             cols << QString::fromLatin1(c) + QString::fromLatin1(s);
@@ -83,7 +84,7 @@ QStringList colour_columns()
 // table without transactions), and the table's further columns keep their values.
 QString write_set_statement()
 {
-    const QStringList cols = QStringList{QStringLiteral("id"), QStringLiteral("tint_set_name")} + colour_columns();
+    const QStringList cols = set_columns();
     QStringList updates;
     for (const QString& c : cols.mid(1))
         updates << QStringLiteral("%1=VALUES(%1)").arg(c);
@@ -343,9 +344,7 @@ void tintmaker::Command1_Click()
     if (!shared_db::reopen())
         return;
     try {
-        const QString refused = misfit_of(
-            QStringLiteral("npc_types_tint"),
-            QStringList{QStringLiteral("id"), QStringLiteral("tint_set_name")} + colour_columns(), values);
+        const QString refused = misfit_of(QStringLiteral("npc_types_tint"), set_columns(), values);
         if (!refused.isEmpty()) {
             ui::msg_box(refused);
             return;
