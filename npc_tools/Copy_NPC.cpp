@@ -34,7 +34,7 @@ bool read_source(const qv::IGrid& g, int row, int last, QStringList& columns, QV
                             .arg(caption));
             return false;
         }
-        columns << QStringLiteral("`%1`").arg(caption);
+        columns << caption;
         if (c == 3)
             values << QStringLiteral("Copy");
         else
@@ -151,13 +151,11 @@ void Copy_NPC::free_id_Click()
 // Why a value of the source row does not fit its column (empty when they all fit). Reading the types may throw.
 QString Copy_NPC::misfit_of_source(const QStringList& columns, const QVariantList& values)
 {
-    for (qsizetype i = 1; i < columns.size(); ++i) {
-        const QString column = columns[i].mid(1, columns[i].size() - 2);  // without the back quotes
-        if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"), column,
-                                                              values[i], QStringLiteral("The NPC to copy"));
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"),
+                                                              columns[i], values[i], QStringLiteral("The NPC to copy"));
             !refused.isEmpty())
             return refused + QStringLiteral(" Nothing was copied.");
-    }
     return {};
 }
 
@@ -188,12 +186,13 @@ void Copy_NPC::GO_Click()
     }
     npc_ids::store_shared_range(*range);
     const int last = Module1::bots_enabled ? g.ColCount() : g.ColCount() - 1;
-    QStringList columns{QStringLiteral("`id`")};
+    QStringList columns{QStringLiteral("id")};
     QVariantList values{QVariant()};
     if (!read_source(g, source, last, columns, values))
         return;
     const QString insert = QStringLiteral("INSERT INTO npc_types (%1) VALUES (%2)")
-                               .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+                               .arg(u'`' + columns.join(QStringLiteral("`,`")) + u'`',
+                                    QStringList(columns.size(), QStringLiteral("?")).join(u','));
     const QString before = help->text();
     const bool copying = copies >= 1;
     if (copying && !shared_db::reopen())
