@@ -61,20 +61,6 @@ std::optional<bool> whole_text_fits(const Type& t, const QString& s)
     return ok && u <= t.int_hi;
 }
 
-// The value the server would store for a number sent to the column, before its range is checked.
-double as_stored(const Type& t, double v)
-{
-    if (t.kind == Kind::Integer)
-        return std::round(v);  // the server rounds halves away from zero
-    if (t.kind == Kind::Decimal) {
-        int m = 0, d = 0;
-        digits_of(t.column_type, m, d);
-        const double scale = std::pow(10.0, d);
-        return std::round(v * scale) / scale;
-    }
-    return v;
-}
-
 qlonglong length_of(const Type& t, const QString& s)
 {
     if (!t.counts_bytes || t.single_byte)
@@ -162,7 +148,7 @@ QString misfit(const Type& t, const QVariant& value)
     } else {
         v = value.toDouble();
     }
-    const double stored = as_stored(t, v);
+    const double stored = stored_number(t, v);
     if (!std::isfinite(v) || stored < t.lo || stored > t.hi)
         return holds;
     if (t.kind == Kind::Integer && stored == t.hi && t.int_hi >= (1ULL << 53))
@@ -170,7 +156,18 @@ QString misfit(const Type& t, const QVariant& value)
     return {};
 }
 
-double stored_number(const Type& t, double v) { return as_stored(t, v); }
+double stored_number(const Type& t, double v)
+{
+    if (t.kind == Kind::Integer)
+        return std::round(v);  // the server rounds halves away from zero
+    if (t.kind == Kind::Decimal) {
+        int m = 0, d = 0;
+        digits_of(t.column_type, m, d);
+        const double scale = std::pow(10.0, d);
+        return std::round(v * scale) / scale;
+    }
+    return v;
+}
 
 QString refusal(const QString& where, const Type& t, const QVariant& value)
 {
