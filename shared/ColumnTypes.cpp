@@ -78,6 +78,7 @@ Type from_schema(const QString& name, const QString& data_type, const QString& c
     t.name = name;
     t.column_type = column_type;
     t.nullable = nullable;
+    t.charset = charset;
     const QString dt = data_type.toLower();
     const bool is_unsigned = column_type.contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
     if (const int bits = integer_bits(dt)) {
@@ -220,7 +221,6 @@ void ColumnTypes::load(const data::ConnectionPtr& conn)
         for (; !rs.Eof(); rs.MoveNext()) {
             Type t = from_schema(rs.text(1), rs.text(2), rs.text(3), rs.Fields(4), rs.Fields(5), rs.Fields(6),
                                  rs.Fields(7), rs.text(8), rs.text(9) == QLatin1String("YES"));
-            t.charset = rs.text(8);
             t.collation = rs.text(10);
             types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(), t);
         }
