@@ -342,7 +342,7 @@ QVector<qint64> Merchant_Editor::new_list_ids(int count, QString& refusal)
     QVector<qint64> lists;
     for (int i = 0; i < count; ++i) {
         for (const auto& type : columns)
-            if (const QString why = merchant::server_refusal(QStringLiteral("the next list id"), type, first + i);
+            if (const QString why = column_types::misfit_refusal(QStringLiteral("the next list id"), type, first + i);
                 !why.isEmpty()) {
                 refusal = QStringLiteral("%1 merchants without a sell list were left without one: %2")
                               .arg(count - i)

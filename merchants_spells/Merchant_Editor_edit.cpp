@@ -164,7 +164,7 @@ QString Merchant_Editor::save_lists()
                 stored << merchant::read_list(c, list);
                 written << merchant::with_unshown_items(items, stored.last());
                 if (problem.isEmpty())  // the slot column must hold the slot of the list's last item
-                    problem = merchant::server_refusal(QStringLiteral("The sell list %1").arg(list), slot,
+                    problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot,
                                                        written.last().size());
             }
             for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
@@ -246,7 +246,7 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
             }
             written[i] = with_drawn_items(written[i], pool, chance);
             // the slot column must hold the slot of the list's last item
-            problem = merchant::server_refusal(QStringLiteral("The sell list %1").arg(list), slot, written[i].size());
+            problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot, written[i].size());
         }
         for (int i = 0; i < targets.size() && problem.isEmpty(); ++i)
             merchant::write_list(c, targets[i], stored[i], written[i]);

@@ -85,13 +85,6 @@ void remove_duplicate_names(qv::IGrid& grid)
         grid.RemoveRows(repeats);
 }
 
-QString server_refusal(const QString& where, const std::optional<column_types::Type>& type, qint64 value)
-{
-    if (!type || column_types::misfit(*type, value).isEmpty())
-        return {};
-    return column_types::refusal(where, *type, value);
-}
-
 QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVector<qint64>& ids,
                       const std::optional<column_types::Type>& item)
 {
@@ -106,7 +99,7 @@ QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVect
         const auto id = whole_number(v);
         if (!id)
             return QStringLiteral("Row %1, column \"%2\": \"%3\" is not a whole item id.").arg(r).arg(column, shown);
-        if (QString refused = server_refusal(QStringLiteral("Row %1, column \"%2\"").arg(r).arg(column), item, *id);
+        if (QString refused = column_types::misfit_refusal(QStringLiteral("Row %1, column \"%2\"").arg(r).arg(column), item, *id);
             !refused.isEmpty())
             return refused;
         if (refuse_repeats) {
@@ -134,7 +127,7 @@ QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists,
         const auto id = whole_number(merchants.CellValue(r, 2));
         if (!id)
             return QStringLiteral("Row %1 of the merchants: \"%2\" is not a list id.").arg(r).arg(merchants.CellText(r, 2));
-        if (QString refused = server_refusal(QStringLiteral("Row %1 of the merchants").arg(r), list, *id);
+        if (QString refused = column_types::misfit_refusal(QStringLiteral("Row %1 of the merchants").arg(r), list, *id);
             !refused.isEmpty())
             return refused;
         lists << *id;

@@ -29,9 +29,6 @@ std::optional<qint64> whole_number(const QVariant& value);
 // case counts); the first row of each name stays. One pass, one removal.
 void remove_duplicate_names(qv::IGrid& grid);
 
-// The refusal of `value` for the column of `type` at `where`, or empty when it fits or the type is unknown.
-QString server_refusal(const QString& where, const std::optional<column_types::Type>& type, qint64 value);
-
 // Reads column `col` of every row as an item id into `ids`. Returns a message naming the row and column
 // of the first value that is empty, not a whole number or, with `item`, one the item column cannot hold, or,
 // with `refuse_repeats`, both rows of an id that repeats (compared as numbers); empty when every row is fine.

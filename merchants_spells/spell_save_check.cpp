@@ -35,9 +35,8 @@ QList<grid_check::Column> typed(const Field (&fields)[N], column_types::ColumnTy
 
 QString refused(const QString& where, const std::optional<column_types::Type>& type, const QVariant& value)
 {
-    if (!type || column_types::misfit(*type, value).isEmpty())
-        return {};
-    return column_types::refusal(where, *type, value) + grid_check::nothing_saved();
+    const QString refusal = column_types::misfit_refusal(where, type, value);
+    return refusal.isEmpty() ? refusal : refusal + grid_check::nothing_saved();
 }
 
 QString read_whole(const qv::IGrid& grid, const QString& where, int row, const Field& f,

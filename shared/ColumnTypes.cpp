@@ -177,6 +177,11 @@ QString refusal(const QString& where, const Type& t, const QVariant& value)
     return QStringLiteral("%1\"%2\" cannot hold \"%3\": %4.").arg(head, t.name, shown, misfit(t, value));
 }
 
+QString misfit_refusal(const QString& where, const std::optional<Type>& t, const QVariant& value)
+{
+    return t && !misfit(*t, value).isEmpty() ? refusal(where, *t, value) : QString();
+}
+
 std::optional<Type> ColumnTypes::of(const data::ConnectionPtr& conn, const QString& table, const QString& column)
 {
     if (!loaded_)
@@ -197,8 +202,7 @@ QString ColumnTypes::misfit(const data::ConnectionPtr& conn, const QString& tabl
 QString ColumnTypes::refusal(const data::ConnectionPtr& conn, const QString& table, const QString& column,
                              const QVariant& value, const QString& where)
 {
-    const std::optional<Type> t = of(conn, table, column);
-    return t && !column_types::misfit(*t, value).isEmpty() ? column_types::refusal(where, *t, value) : QString();
+    return misfit_refusal(where, of(conn, table, column), value);
 }
 
 void ColumnTypes::load(const data::ConnectionPtr& conn)

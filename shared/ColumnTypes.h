@@ -56,6 +56,8 @@ double stored_number(const Type& t, double v);
 // The message for a value that does not fit: `where` names the row or box (may be empty), then the column,
 // the value and what the column holds.
 QString refusal(const QString& where, const Type& t, const QVariant& value);
+// The same when `value` does not fit `t`; empty when it fits or the type is unknown.
+QString misfit_refusal(const QString& where, const std::optional<Type>& t, const QVariant& value);
 
 // The types of the columns of some tables, read from the server in one query on first use and kept (a window
 // keeps one while it is open). Table and column names compare without case.

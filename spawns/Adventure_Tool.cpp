@@ -135,11 +135,10 @@ bool Adventure_Tool::read_version_box(QLineEdit* box, const QString& name, const
     }
     try {
         for (const QString& table : tables) {
-            const std::optional<column_types::Type> type =
-                types_.of(Module1::db_conn, table, QStringLiteral("version"));
-            if (type && !column_types::misfit(*type, version).isEmpty()) {
-                ui::msg_box(column_types::refusal(QStringLiteral("\"%1\" (%2)").arg(name, table), *type, version) +
-                            QStringLiteral(" Nothing was read or written."));
+            const QString refusal = types_.refusal(Module1::db_conn, table, QStringLiteral("version"), version,
+                                                   QStringLiteral("\"%1\" (%2)").arg(name, table));
+            if (!refusal.isEmpty()) {
+                ui::msg_box(refusal + QStringLiteral(" Nothing was read or written."));
                 return false;
             }
         }

@@ -151,10 +151,10 @@ bool Adventure_Tool::check_new_ids(const CopyRun& run)
                {"spawn2", "spawngroupID", group}, {"spawnentry", "spawngroupID", group}, {"spawn2", "id", point}};
     for (const auto& c : ids) {
         const QString table = QLatin1String(c.table);
-        const auto type = types_.of(Module1::db_conn, table, QLatin1String(c.column));
-        if (type && !column_types::misfit(*type, c.largest).isEmpty()) {
-            ui::msg_box(column_types::refusal(QStringLiteral("The copy's new ids in %1").arg(table), *type, c.largest) +
-                        QStringLiteral(" Nothing was copied."));
+        const QString refusal = types_.refusal(Module1::db_conn, table, QLatin1String(c.column), c.largest,
+                                               QStringLiteral("The copy's new ids in %1").arg(table));
+        if (!refusal.isEmpty()) {
+            ui::msg_box(refusal + QStringLiteral(" Nothing was copied."));
             return false;
         }
     }

@@ -340,9 +340,11 @@ QString Spawn_Editor::placeholder_misfit(qint64 npc, const QString& zone)
         QVariant value;
     } checks[] = {{"spawnentry", "npcID", "NPC ID", npc}, {"spawn2", "zone", "Zone Name", zone}};
     for (const auto& c : checks) {
-        const auto t = types_.of(Module1::db_conn, QString::fromLatin1(c.table), QString::fromLatin1(c.column));
-        if (t && !column_types::misfit(*t, c.value).isEmpty())
-            return column_types::refusal(QStringLiteral("The %1 box").arg(QString::fromLatin1(c.box)), *t, c.value);
+        if (const QString refusal = types_.refusal(Module1::db_conn, QString::fromLatin1(c.table),
+                                                   QString::fromLatin1(c.column), c.value,
+                                                   QStringLiteral("The %1 box").arg(QString::fromLatin1(c.box)));
+            !refusal.isEmpty())
+            return refusal;
     }
     return {};
 }

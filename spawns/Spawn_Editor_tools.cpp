@@ -62,9 +62,9 @@ bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, 
     if (!shared_db::ensure_open())
         return false;
     try {
-        const std::optional<column_types::Type> type = types_.of(Module1::db_conn, table, column);
-        if (type && !column_types::misfit(*type, answer).isEmpty()) {
-            ui::msg_box(column_types::refusal(action, *type, answer) + QStringLiteral(" Nothing was changed."));
+        if (const QString refusal = types_.refusal(Module1::db_conn, table, column, answer, action);
+            !refusal.isEmpty()) {
+            ui::msg_box(refusal + QStringLiteral(" Nothing was changed."));
             return false;
         }
     } catch (const data::DbError& e) {
