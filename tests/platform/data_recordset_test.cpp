@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 using namespace data;
 
@@ -305,6 +307,36 @@ TEST_F(RecordsetTest, StreamHandsOverBlocksOfTheWantedFields)
         EXPECT_EQ(rows, long_at == 0 ? 2500 : 2048);  // the blocks before the one holding the long value
         EXPECT_GT(blocks, 1);
     }
+}
+
+// A reader slower than the driver: the driver fills the next block on its own thread meanwhile, and the block being
+// read keeps every row's content until the reader is done with it.
+TEST_F(RecordsetTest, StreamBlockStaysWhileASlowReaderReadsIt)
+{
+    testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('i', seq) FROM seq_1_to_5000");
+    int rows = 0, blocks = 0, changed = 0, wrong = 0;
+    const bool whole = stream_rows(
+        conn, "SELECT id, Name FROM items ORDER BY id", {},
+        [](const QStringList&, long long) { return std::vector<char>{1, 1}; },
+        [&](const RowBlock& b) {
+            ++blocks;
+            std::vector<double> noted(b.rows());
+            for (int r = 0; r < b.rows(); ++r)
+                b.number(r, 0, noted[r]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            NumberText room;
+            for (int r = 0; r < b.rows(); ++r) {
+                const int id = ++rows;
+                double now = 0;
+                changed += !b.number(r, 0, now) || now != noted[r];
+                wrong += now != id || b.text(r, 1, room) != QByteArray("i" + QByteArray::number(id));
+            }
+        });
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(rows, 5000);
+    EXPECT_GT(blocks, 2);
+    EXPECT_EQ(changed, 0);  // rows refilled under the reader
+    EXPECT_EQ(wrong, 0);
 }
 
 // A reader that fails stops the fetch: its error reaches the caller and the connection serves the next statement.
