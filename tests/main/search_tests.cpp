@@ -3,6 +3,8 @@
 
 #include "Connection.h"
 
+#include <QSet>
+
 class SearchTest : public SearchFixture {
 protected:
     void SetUp() override
@@ -190,6 +192,35 @@ TEST_F(GridFillTest, SearchHoldsWhatTheResultSetFillHolds)
         EXPECT_EQ(cells(), searched);
     }
     EXPECT_EQ(w->NPCGRID->CellText(1, w->NPCGRID->ColIndex("special_abilities")).size(), 9000);
+}
+
+// More NPCs than two blocks of the fetch hold: the grid fills while the fetch thread reads the next block, and
+// every row holds its own NPC, lowest level first.
+TEST_F(GridFillTest, SearchOfManyBlocksFillsEveryRow)
+{
+    constexpr int kNpcs = 3000;  // a block holds at most 1,024 rows
+    testdb::exec(QStringLiteral("INSERT INTO npc_types (id, name, lastname, level, hp) SELECT seq, CONCAT('bulk', seq), "
+                                "IF(MOD(seq, 5) = 0, NULL, CONCAT('kin', seq)), MOD(seq, 60) + 1, seq * 3 FROM seq_1_to_%1")
+                     .arg(kNpcs));
+    search_for("bulk", "ALL");
+    qv::IGrid& g = *w->NPCGRID;
+    ASSERT_EQ(g.RowCount(), kNpcs);
+    EXPECT_EQ(w->npcnum->text(), QStringLiteral("%1 npc loaded").arg(kNpcs));
+    const int hp = g.ColIndex("hp");
+    QSet<int> ids;
+    int wrong = 0, out_of_order = 0;
+    for (int r = 1; r <= kNpcs; ++r) {
+        const int id = g.CellText(r, 1).toInt();
+        ids.insert(id);
+        const bool named = id % 5 == 0 ? g.CellIsEmpty(r, 3) : g.CellText(r, 3) == QStringLiteral("kin%1").arg(id);
+        wrong += g.CellText(r, 2) != QStringLiteral("bulk%1").arg(id) || !named ||
+                 g.CellNumber(r, 4) != id % 60 + 1 || g.CellNumber(r, hp) != id * 3;
+        out_of_order += r > 1 && g.CellNumber(r, 4) < g.CellNumber(r - 1, 4);
+    }
+    EXPECT_EQ(ids.size(), kNpcs);
+    EXPECT_FALSE(ids.contains(0));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(out_of_order, 0);
 }
 
 // The zone search.
