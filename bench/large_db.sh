@@ -22,7 +22,8 @@ state="$state_dir/server"
 trap '"$src/tests/db/server.sh" stop "$state"; rm -rf "$state_dir"' EXIT
 "$src/tests/db/server.sh" start "$host" "$state" >"$state_dir/start.log" 2>&1 || {
   tail -n 5 "$state_dir/start.log" >&2
-  echo "the benchmark's database server did not start on $host:3306 (is the address taken?)" >&2
+  echo "the benchmark's database server did not start on $host:3306: when another benchmark or server holds" \
+    "the address, let it end or give this one a free loopback address as HOST" >&2
   exit 1
 }
 cat "$state_dir/start.log"
