@@ -142,7 +142,7 @@ TEST(RoundedNumber, RoundsOnTheTextsDigitsHalvesAwayFromZero)
                  {"2.4999999999999999999", 0, 2},      {"9.5", 0, 10},     {"-0.4", 0, 0},
                  {"1.005", 2, 1.01},  {"0.125", 2, 0.13}, {"999.995", 2, 1000}, {"-0.005", 2, -0.01},
                  {"25e-1", 0, 3},     {"0.05e1", 0, 1},  {"12", 2, 12},      {"1e3", 0, 1000},
-                 {"0.0004", 2, 0},    {"123.456", 2, 123.46}};
+                 {"0.0004", 2, 0},    {"123.456", 2, 123.46}, {"2.5e+0", 0, 3}, {"1e+20", 2, 1e20}};
     for (const auto& c : cases) {
         double v = -7;
         EXPECT_TRUE(text::rounded_number(QString::fromLatin1(c.text), c.places, v)) << c.text;

@@ -71,7 +71,8 @@ TEST_F(NumberAgreement, WhatTheCheckerPassesIsWhatBothServersStore)
         {"i", "2147483647.5"},
         // Decimals: a double from its shortest form, a text from its digits, halves away from zero.
         {"dc", 1.005}, {"dc", 2.675}, {"dc", 0.125}, {"dc", 1.015}, {"dc", -0.005}, {"dc", 999.995},
-        {"dc", 999.994}, {"dc", -999.995}, {"du", -0.005}, {"du", -0.004}, {"dc", 0.5 * 3.33},
+        {"dc", 999.994}, {"dc", -999.995}, {"du", -0.005}, {"du", -0.004}, {"dc", 0.5 * 3.33}, {"dc", 1e-5},
+        {"dc", 5e-3}, {"dc", 5e-4},
         {"dc", "1.005"}, {"dc", "999.995"}, {"dc", "999.994999"}, {"dc", "-0.005"}, {"du", "-0.004"},
         {"du", "-0.005"}, {"du", -0.0}, {"du", "-0"}, {"du", "-0.000"}, {"tu", -0.0}, {"tu", "-0"},
     };
