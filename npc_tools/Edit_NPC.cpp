@@ -50,7 +50,6 @@ QVariant box_number(const QString& text)
     return v;
 }
 
-
 // The values a creation writes, in column order; a later value of a column replaces an earlier one.
 class NewRow {
 public:
