@@ -68,7 +68,7 @@ TEST_F(NumberAgreement, WhatTheCheckerPassesIsWhatBothServersStore)
         // Halves bound as texts: rounded away from zero.
         {"i", "2.5"}, {"i", "-2.5"}, {"i", "0.5"}, {"i", "3.5"}, {"i", "2.4999999999999999999"}, {"tu", "254.5"},
         {"tu", "255.5"}, {"tu", "-0.4"}, {"tu", "-0.5"}, {"i", "25e-1"}, {"i", "2147483647.4"},
-        {"i", "2147483647.5"},
+        {"i", "2147483647.5"}, {"i", "1e-400"},
         // Decimals: a double from its shortest form, a text from its digits, halves away from zero.
         {"dc", 1.005}, {"dc", 2.675}, {"dc", 0.125}, {"dc", 1.015}, {"dc", -0.005}, {"dc", 999.995},
         {"dc", 999.994}, {"dc", -999.995}, {"du", -0.005}, {"du", -0.004}, {"dc", 0.5 * 3.33}, {"dc", 1e-5},
