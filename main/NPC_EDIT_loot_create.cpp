@@ -5,6 +5,7 @@
 #include "Window.h"
 #include "loot_cells.h"
 #include "loot_db.h"
+#include "loot_save_check.h"
 
 using Module1::current_loottable_id;
 using Module1::db_conn;
@@ -109,6 +110,11 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
         id = Module1::find_free_id(QStringLiteral("SELECT id FROM loottable WHERE id="));
         const QString tag = Module1::loottable_name_tag;
         const QString name = tag.isEmpty() ? QStringLiteral("%1_%2").arg(zone_text->text()).arg(id) : tag;
+        // A lenient server would cut a name too long for the column.
+        if (const QString refused = loot::check_loottable_name(name, loot_memory.types); !refused.isEmpty()) {
+            ui::msg_box(refused);
+            return;
+        }
         db_conn->Execute(QStringLiteral("INSERT INTO loottable (id, name, mincash, maxcash, avgcoin) "
                                         "VALUES (?, ?, 1, 1000, 0)"),
                          {id, name});

@@ -25,6 +25,25 @@ constexpr int kIdsPerStatement = 1000;
 
 const QString kSelectNpcFirst = QStringLiteral("Select an NPC first!");
 
+// What the cells show after a copy: the number the column stores when the server rounds the value (a text
+// "2.5" as 3 in a whole-number column), else the value as copied.
+QVariant shown_after_copy(const std::optional<column_types::Type>& t, const QVariant& v)
+{
+    if (!t || !t->is_number() || v.isNull())
+        return v;
+    double read = 0;
+    double stored = 0;
+    if (v.typeId() == QMetaType::QString) {
+        if (!column_types::typed_number(v.toString(), read))
+            return v;
+        stored = column_types::stored_number(*t, v.toString());
+    } else {
+        read = v.toDouble();
+        stored = column_types::stored_number(*t, read);
+    }
+    return stored == read ? v : QVariant(stored);
+}
+
 // The NPC id in column 1 of a row, when it reads as a positive whole number.
 bool whole_npc_id(const qv::IGrid* grid, int row, qint32& id)
 {
@@ -209,6 +228,7 @@ void NPC_EDIT::prop_sel_fieldx_Click()
             ids << NPCGRID->CellValue(i, kIdCol);
     if (!shared_db::reopen())
         return;
+    QVariant shown = v;
     try {
         // A lenient server would store the nearest value it can (255 for 300, 0 for a text that is no number) in
         // every listed NPC.
@@ -217,6 +237,7 @@ void NPC_EDIT::prop_sel_fieldx_Click()
             ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
             return;
         }
+        shown = shown_after_copy(npc_types_columns.of(db_conn, QStringLiteral("npc_types"), column), v);
         db_conn->BeginTrans();
         for (qsizetype at = 0; at < ids.size(); at += kIdsPerStatement) {
             const QVariantList part = ids.mid(at, kIdsPerStatement);
@@ -229,7 +250,7 @@ void NPC_EDIT::prop_sel_fieldx_Click()
         return;
     }
     for (int i = 1; i <= rows; ++i)
-        NPCGRID->setCellValue(i, c, v);
+        NPCGRID->setCellValue(i, c, shown);
     ui::msg_box(QStringLiteral("Copied Current Value to Entire Dataset!"));
 }
 

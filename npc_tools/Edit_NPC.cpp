@@ -12,7 +12,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -40,20 +39,15 @@ QString id_of(const Module1::RefTable& table, int rows, const QString& name)
     return {};
 }
 
-// The number a box starts with, bound as a whole number when it is one.
+// The number a box holds (the number it starts with when it holds more), bound as a whole number when it is one.
 QVariant box_number(const QString& text)
 {
-    const double v = text::leading_number(text);
+    double v = 0;
+    if (!text::whole_number(text, v))
+        v = text::leading_number(text);
     if (std::floor(v) == v && std::abs(v) < 9.0e15)
         return qlonglong(v);
     return v;
-}
-
-// Whether a box's text begins with a number (blanks before it skipped), as its value is read.
-bool begins_with_number(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
 }
 
 // The values a creation writes, in column order; a later value of a column replaces an earlier one.
@@ -368,8 +362,9 @@ void Edit_NPC::LiteBtnCtrl1_Click()
 }
 
 // The refusal of the first box whose value its column cannot hold (a lenient server would store the nearest
-// value it can: 0 for a minimum damage of -5), or of a number box that does not begin with a number (it would
-// make a 0-HP NPC); empty when every box fits.
+// value it can: 0 for a minimum damage of -5), or of a number box that does not hold a number wholly ("1,500"
+// would make a 1-HP NPC, "abc" a 0-HP one) or holds a fraction for a whole-number column; empty when every box
+// fits.
 QString Edit_NPC::refused_box()
 {
     const struct {
@@ -383,15 +378,29 @@ QString Edit_NPC::refused_box()
     const QString nothing = QStringLiteral(" Nothing was created.");
     for (const auto& b : boxes) {
         const QString where = QStringLiteral("The box %1").arg(QLatin1String(b.caption));
-        if (b.number && !begins_with_number(b.box->text()))
-            return QStringLiteral("%1 holds \"%2\", which does not begin with a number.").arg(where, b.box->text()) +
-                   nothing;
+        if (b.number)
+            if (const QString why = not_a_number(b.box->text(), QLatin1String(b.column)); !why.isEmpty())
+                return QStringLiteral("%1 holds \"%2\", which %3.").arg(where, b.box->text(), why) + nothing;
         const QVariant value = b.number ? box_number(b.box->text()) : QVariant(b.box->text());
         if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"),
                                                               QLatin1String(b.column), value, where);
             !refused.isEmpty())
             return refused + nothing;
     }
+    return {};
+}
+
+// Why a number box's text is no value for its column: not a number wholly (blanks the server skips around it
+// allowed), or a fraction for a whole-number column; empty when it is one.
+QString Edit_NPC::not_a_number(const QString& text, const QString& column)
+{
+    double v = 0;
+    if (!text::whole_number(text, v))
+        return QStringLiteral("is not a number");
+    const std::optional<column_types::Type> t =
+        npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+    if (t && t->kind == column_types::Kind::Integer && v != std::floor(v))
+        return QStringLiteral("is not a whole number");
     return {};
 }
 

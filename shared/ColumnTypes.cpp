@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "numbers.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
@@ -49,7 +50,7 @@ bool single_byte_charset(const QString& charset)
 // tell 2^63 - 1 from 2^63); nullopt for any other text.
 std::optional<bool> whole_text_fits(const Type& t, const QString& s)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    static const QRegularExpression digits(QStringLiteral("^[ \\t-\\r]*[+-]?[0-9]+[ \\t-\\r]*$"));
     if (!digits.match(s).hasMatch())
         return std::nullopt;
     const QString n = s.trimmed();
@@ -140,33 +141,58 @@ QString misfit(const Type& t, const QVariant& value)
         return {};
     const QString holds = QStringLiteral("it holds %1").arg(what_it_holds(t));
     double v = 0;
+    double stored = 0;
     if (value.typeId() == QMetaType::QString) {
         if (!typed_number(value.toString(), v))
             return QStringLiteral("it holds numbers");
         if (t.kind == Kind::Integer)
             if (const std::optional<bool> fits = whole_text_fits(t, value.toString()))
                 return *fits ? QString() : holds;
+        stored = stored_number(t, value.toString());
     } else {
         v = value.toDouble();
+        stored = stored_number(t, v);
     }
-    const double stored = stored_number(t, v);
     if (!std::isfinite(v) || stored < t.lo || stored > t.hi)
         return holds;
+    if (t.kind == Kind::Decimal && t.lo == 0 && v < 0)
+        return holds;  // an unsigned decimal refuses a negative value before it rounds it (-0.004)
     if (t.kind == Kind::Integer && stored == t.hi && t.int_hi >= (1ULL << 53))
         return holds;  // a double this large is past the range of a 64-bit column, or cannot be told from it
     return {};
 }
 
+namespace {
+
+int scale_of(const Type& t)
+{
+    int m = 0, d = 0;
+    digits_of(t.column_type, m, d);
+    return d;
+}
+
+}  // namespace
+
 double stored_number(const Type& t, double v)
 {
     if (t.kind == Kind::Integer)
-        return std::round(v);  // the server rounds halves away from zero
+        return std::nearbyint(v);  // halves to even: 2.5 is stored as 2, -0.5 as 0
     if (t.kind == Kind::Decimal) {
-        int m = 0, d = 0;
-        digits_of(t.column_type, m, d);
-        const double scale = std::pow(10.0, d);
-        return std::round(v * scale) / scale;
+        // The server takes the double's shortest decimal form and rounds that (1.005 as 1.01).
+        double rounded = v;
+        text::rounded_number(QString::number(v, 'g', QLocale::FloatingPointShortest), scale_of(t), rounded);
+        return rounded;
     }
+    return v;
+}
+
+double stored_number(const Type& t, const QString& text)
+{
+    double v = std::nan("");
+    if (t.kind == Kind::Integer || t.kind == Kind::Decimal)
+        text::rounded_number(text, t.kind == Kind::Integer ? 0 : scale_of(t), v);
+    else
+        text::whole_number(text, v);
     return v;
 }
 

@@ -45,13 +45,18 @@ QString what_it_holds(const Type& t);
 // as a number, as a strict server takes it.
 QString misfit(const Type& t, const QVariant& value);
 
-// The number a text typed for a number column reads as wholly, as a strict server takes it ("12abc", "0x10",
-// "" and "1e3x" do not; " 12 ", "-1.5" and "1e3" do).
+// The number a text typed for a number column reads as wholly, as the server reads it ("12abc", "0x10", "",
+// "1e3x" and "\u00A012" do not: a no-break space is no blank to the server; " 12 ", "-1.5" and "1e3" do).
 bool typed_number(const QString& text, double& value);
 
-// The number the server stores for `v` sent to a number column of type `t`: integers rounded (halves away from
-// zero), decimals rounded to their scale; other columns keep `v`.
+// The number the server stores for the double `v` sent to a number column of type `t`, bound as a double or
+// computed by the server in double precision: integers rounded halves to even (2.5 as 2, -0.5 as 0), decimals
+// rounded at their scale from the double's shortest decimal form, halves away from zero (1.005 as 1.01); other
+// columns keep `v`.
 double stored_number(const Type& t, double v);
+// The same for a number sent as a text: rounded on the text's own digits, halves away from zero ("2.5" as 3);
+// NaN when the text is not a number wholly.
+double stored_number(const Type& t, const QString& text);
 
 // The message for a value that does not fit: `where` names the row or box (may be empty), then the column,
 // the value and what the column holds.

@@ -1,6 +1,6 @@
 #include "numbers.h"
 
-#include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -66,16 +66,95 @@ double leading_number(const QString& s)
     return part.toDouble();
 }
 
+namespace {
+
+// The blanks a MariaDB or MySQL server skips around a number it reads from a text: ASCII white space only. A
+// no-break space (U+00A0, U+2007, U+202F, U+3000 ...) is no blank to it: "\u00A012" is refused by a strict
+// server and stored as 0 by a lenient one.
+bool is_server_blank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// The number part of `s` without the blanks the server skips around it; empty when it is not a number wholly.
+QString number_core(const QString& s)
+{
+    qsizetype from = 0, to = s.size();
+    while (from < to && is_server_blank(s[from]))
+        ++from;
+    while (to > from && is_server_blank(s[to - 1]))
+        --to;
+    if (from == to || number_end(s, from) != to)
+        return {};
+    return s.mid(from, to - from);
+}
+
+// "1", "+1.5", ".5", "1.", "-2e3" as a double.
+double core_value(QString core, bool& ok)
+{
+    if (core.startsWith(u'+'))
+        core.remove(0, 1);
+    if (core.endsWith(u'.') || core.contains(QLatin1String(".e"), Qt::CaseInsensitive))
+        core.replace(QRegularExpression(QStringLiteral("\\.(?=[eE]|$)")), QString());
+    return core.toDouble(&ok);
+}
+
+}  // namespace
+
 bool whole_number(const QString& s, double& out)
 {
-    static const QLocale c_locale = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
+    const QString core = number_core(s);
     bool ok = false;
-    out = c_locale.toDouble(s.trimmed(), &ok);
+    out = core.isEmpty() ? 0.0 : core_value(core, ok);
     return ok && std::isfinite(out);
+}
+
+namespace {
+
+// "99" + 1 = "100"; "" + 1 = "1".
+QString plus_one(QString digits)
+{
+    qsizetype i = digits.size() - 1;
+    for (; i >= 0 && digits[i] == u'9'; --i)
+        digits[i] = u'0';
+    if (i < 0)
+        return u'1' + digits;
+    digits[i] = QChar(digits[i].unicode() + 1);
+    return digits;
+}
+
+}  // namespace
+
+bool rounded_number(const QString& s, int places, double& out)
+{
+    QString core = number_core(s);
+    bool ok = false;
+    const double exact = core.isEmpty() ? 0.0 : core_value(core, ok);
+    if (!ok || !std::isfinite(exact))
+        return false;
+    const bool negative = core.startsWith(u'-');
+    if (core.startsWith(u'-') || core.startsWith(u'+'))
+        core.remove(0, 1);
+    qlonglong exponent = 0;
+    if (const qsizetype e = core.indexOf(u'e', 0, Qt::CaseInsensitive); e >= 0) {
+        exponent = core.mid(e + 1).toLongLong();
+        core.truncate(e);
+    }
+    const qsizetype dot = core.indexOf(u'.');
+    QString digits = core;
+    if (dot >= 0)
+        digits.remove(dot, 1);
+    // digits[0, point) is the whole part; the first dropped digit decides.
+    const qlonglong point = (dot >= 0 ? dot : core.size()) + exponent;
+    const qlonglong keep = point + places;
+    if (keep >= digits.size()) {
+        out = exact;
+        return true;
+    }
+    QString kept = keep > 0 ? digits.left(keep) : QString();
+    if (keep >= 0 && digits[keep] >= u'5')
+        kept = plus_one(kept);
+    const QString text = (negative ? QStringLiteral("-") : QString()) + (kept.isEmpty() ? QStringLiteral("0") : kept) +
+                         QStringLiteral("e") + QString::number(-places);
+    out = text.toDouble();
+    return true;
 }
 
 bool to_int32(double v, qint32& out)

@@ -18,9 +18,15 @@ public:
 // locale, optional sign and exponent). Empty or non-numeric text gives 0.
 double leading_number(const QString& s);
 
-// The number a text reads as wholly (blanks around allowed, "." as decimal point, no group separators);
-// false for an empty text, a text such as "12abc", and infinities.
+// The number a text reads as wholly, as a MariaDB or MySQL server reads it: the blanks it skips around the
+// number (ASCII white space; no no-break space or other Unicode blank), "." as decimal point, no group
+// separators; false for an empty text, a text such as "12abc" or "\u00A012", and infinities.
 bool whole_number(const QString& s, double& out);
+
+// The number a text reads as wholly (as whole_number), rounded to `places` decimals on its own decimal digits,
+// halves away from zero, as the server rounds a number text it stores ("2.5" gives 3, "-2.5" -3, "1.005" with
+// 2 places 1.01, "2.4999999999999999999" 2); false when the text is not a number.
+bool rounded_number(const QString& s, int places, double& out);
 
 // Rounds to the nearest integer, halves to even; false when out of range or NaN.
 bool to_int32(double v, qint32& out);

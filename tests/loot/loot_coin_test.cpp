@@ -67,6 +67,37 @@ TEST_F(CoinAndGenerators, TheShownLootPanelFollowsSoSaveLootKeepsTheScaledCoin)
     EXPECT_EQ(rows("SELECT mincash, maxcash FROM loottable WHERE id = 40"), (QList<QStringList>{{"20", "200"}}));
 }
 
+// The server multiplies in double precision and stores halves rounded to even (5 x 0.5 as 2); the panel shows
+// what it stored, on a strict and a lenient server alike.
+TEST_F(CoinAndGenerators, HalvesShowInThePanelAsStored)
+{
+    testdb::exec("UPDATE loottable SET mincash = 5, maxcash = 9 WHERE id = 40");
+    testdb::exec("UPDATE loottable SET mincash = 1, maxcash = 7 WHERE id = 41");
+    list_npcs({40, 41});
+    w->NPCGRID->setCurCell(1, 2);
+    for (const bool lenient : {false, true}) {
+        SCOPED_TRACE(lenient ? "lenient" : "strict");
+        if (lenient) {
+            use_lenient_session(dir);
+            testdb::exec("UPDATE loottable SET mincash = 5, maxcash = 9 WHERE id = 40");
+            testdb::exec("UPDATE loottable SET mincash = 1, maxcash = 7 WHERE id = 41");
+        }
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
+        Module1::current_loottable_id = 40;
+        w->load_loottable_grids();
+        w->load_lootdrop_items();
+        t->SF->setText("0.5");
+        shown().clear();
+        scale();
+        EXPECT_EQ(shown(), QStringList{"Completed!"});
+        EXPECT_EQ(rows("SELECT mincash, maxcash FROM loottable WHERE id IN (40, 41) ORDER BY id"),
+                  (QList<QStringList>{{"2", "4"}, {"0", "4"}}));
+        EXPECT_EQ(w->mincash->text(), "2");
+        EXPECT_EQ(w->maxcash->text(), "4");
+    }
+}
+
 // A factor that is not wholly a number, or is negative, never reaches the database.
 TEST_F(CoinAndGenerators, RefusedFactorsSendNothing)
 {

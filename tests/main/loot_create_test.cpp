@@ -1,3 +1,5 @@
+#include "Lenient.h"
+#include "loot_db.h"
 #include "loot_fixture.h"
 
 using Module1::current_loottable_id;
@@ -103,6 +105,39 @@ TEST_F(LootCreate, NewLoottableIsNamedByTagOrZoneAndRelinksTheNpc)
         EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM loottable_entries WHERE loottable_id=40"), "2");
         testdb::exec("UPDATE npc_types SET loottable_id=40 WHERE id=501");
         w->NPCGRID->setCellValue(1, 15, 40);
+    }
+}
+
+// A name the loottable's name column cannot hold (a lenient server would cut it) is refused as Save Loot refuses
+// it, before anything is written: no loot table, no lootdrop, no link.
+TEST_F(LootCreate, NewLoottableNameTooLongCreatesNothing)
+{
+    use_lenient_session(dir);
+    ASSERT_TRUE(loot::open_shared(true));
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const QString long_text(300, u'x');
+    const struct {
+        QString tag;
+        QString zone;
+        QString name;
+    } cases[] = {{long_text, "oasis", long_text}, {"", long_text, long_text + "_1"}};
+    const auto checksums = [] {
+        return testdb::rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries, npc_types");
+    };
+    const QList<QStringList> before = checksums();
+    select_npc(1);
+    for (const auto& c : cases) {
+        Module1::loottable_name_tag = c.tag;
+        w->zone_text->setText(c.zone);
+        shown().clear();
+        w->Create_New_Loottable_id->trigger();
+        EXPECT_EQ(shown(), QStringList{"The loottable name \"" + c.name +
+                                       "\" is too long: at most 255 characters; use a shorter name tag. Nothing was "
+                                       "saved."});
+        EXPECT_EQ(checksums(), before);
+        EXPECT_EQ(current_loottable_id, 40);
+        EXPECT_EQ(w->NPCGRID->CellText(1, 15), "40");
+        EXPECT_EQ(w->mincash->text(), "5");
     }
 }
 

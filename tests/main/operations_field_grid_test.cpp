@@ -4,6 +4,7 @@
 #include "operations_fixture.h"
 #include "operations_real_boxes.h"
 #include "Lenient.h"
+#include "numbers.h"
 
 #include <QAction>
 
@@ -137,7 +138,12 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
                  {"level", "300", nullptr, "it holds whole numbers from 0 to 255"},
                  {"level", "-1", nullptr, "it holds whole numbers from 0 to 255"},
                  {"lastname", "a lastname of thirty-three chars!", nullptr, "it holds at most 32 characters"},
+                 {"loottable_id", "\u00A05", nullptr},
+                 {"loottable_id", "5\u00A0", nullptr},
+                 {"level", "\u3000" "5", nullptr},
                  {"level", " 12 ", "12"},
+                 {"level", "2.5", "3"},
+                 {"loottable_id", "\t5\n", "5"},
                  {"level", "255", "255"},
                  {"size", "-1.5", "-1.5"},
                  {"lastname", "high", "high"}};
@@ -153,6 +159,9 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
         if (c.in_db) {
             EXPECT_EQ(shown()[1], kCopied);
             EXPECT_EQ(npc_value(21, c.caption), c.in_db);
+            double read = 0;
+            if (text::whole_number(c.text, read))  // a number shows as stored
+                EXPECT_EQ(w->NPCGRID->CellNumber(2, w->NPCGRID->ColIndex(c.caption)), QString(c.in_db).toDouble());
         } else {
             EXPECT_EQ(shown()[1], QStringLiteral("\"%1\" cannot hold \"%2\": %3. Nothing was changed.")
                                       .arg(c.caption, c.text, c.holds));

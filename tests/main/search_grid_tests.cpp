@@ -62,7 +62,11 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
         {"level", "300", refused},        {"level", "-1", refused},          {"level", "", refused},
         {"hp", "12abc", refused},         {"hp", "0x10", refused},           {"size", "1e300", refused},
         {"lastname", QString(33, 'x'), refused},
+        // Blanks the server does not skip: a strict server refuses these, a lenient one would store 0 or 77.
+        {"level", "\u00A012", refused},   {"hp", "\u00A077", refused},       {"hp", "77\u00A0", refused},
+        {"level", "\u2007" "12", refused}, {"level", "12\u3000", refused},    {"hp", "\u202F" "77", refused},
         {"level", "255", "255"},          {"level", " 12 ", "12"},           {"hp", "3.5", "4"},
+        {"level", "\t12\r\n", "12"},       {"hp", "2.5", "3"},              {"hp", "-2.5", "-3"},
         {"hp", "-9223372036854775808", "-9223372036854775808"},             {"lastname", QString(32, 'x'), QString(32, 'x')},
     };
     for (const bool lenient : {false, true}) {

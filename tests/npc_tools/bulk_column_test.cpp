@@ -124,6 +124,68 @@ TEST_F(FieldStats, RefusesIdAndTextColumns)
     EXPECT_EQ(cell(1, "lastname"), "12");
 }
 
+// Computed halves go to the server as doubles, which it rounds halves to even in an integer column (and a
+// decimal column rounds the double's shortest form): the cells show what the database stores, on a strict and a
+// lenient server alike.
+TEST_F(FieldStats, HalvesShowWhatTheDatabaseStores)
+{
+    add_npc(1, "a_rat", {{"hp", 5}, {"level", 1}});
+    add_npc(2, "a_bat", {{"hp", 9}, {"level", 3}});
+    add_npc(3, "a_cat", {{"hp", 1}, {"level", 7}});
+    for (const bool lenient : {false, true}) {
+        SCOPED_TRACE(lenient ? "lenient" : "strict");
+        if (lenient)
+            use_lenient_session(dir);
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
+        for (int id = 1; id <= 3; ++id) {
+            testdb::exec("UPDATE npc_types SET hp = ?, level = ? WHERE id = ?", {id == 1 ? 5 : id == 2 ? 9 : 1,
+                                                                               id == 1 ? 1 : id == 2 ? 3 : 7, id});
+            w->NPCGRID->setCellValue(id, col("hp"), id == 1 ? 5 : id == 2 ? 9 : 1);
+            w->NPCGRID->setCellValue(id, col("level"), id == 1 ? 1 : id == 2 ? 3 : 7);
+        }
+        select(1, "hp");
+        go(MUL, "0.5");
+        EXPECT_EQ(shown(), QStringList{kDone});
+        select(1, "level");
+        go(MUL, "-0.5", true);  // -0.5, -1.5, -3.5 into an unsigned column: 0 is stored for -0.5
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_EQ(shown()[0], "Row 2 (NPC 2): \"level\" cannot hold \"-1.5\": it holds whole numbers from 0 to 255. "
+                              "Nothing was changed.");
+        go(MUL, "0.5", true);  // 0.5, 1.5, 3.5
+        EXPECT_EQ(shown(), QStringList{kDone});
+        const QList<QStringList> stored = testdb::rows("SELECT hp, level FROM npc_types ORDER BY id");
+        EXPECT_EQ(stored, (QList<QStringList>{{"2", "0"}, {"4", "2"}, {"0", "4"}}));
+        for (int id = 1; id <= 3; ++id) {
+            EXPECT_EQ(cell(id, "hp"), stored[id - 1][0]) << id;
+            EXPECT_EQ(cell(id, "level"), stored[id - 1][1]) << id;
+        }
+        testdb::exec("UPDATE npc_types SET level = 1");
+        for (int id = 1; id <= 3; ++id)
+            w->NPCGRID->setCellValue(id, col("level"), 1);
+        go(MUL, "-0.5", true);
+        EXPECT_EQ(shown(), QStringList{kDone});
+        EXPECT_EQ(testdb::rows("SELECT DISTINCT level FROM npc_types"), QList<QStringList>{{"0"}});
+        EXPECT_EQ(cell(1, "level"), "0");
+    }
+}
+
+// A decimal column stores the double's shortest decimal form rounded at its scale: 2.01 x 0.5 = 1.005 is 1.01.
+TEST_F(FieldStats, ADecimalColumnShowsWhatTheDatabaseStores)
+{
+    testdb::exec("ALTER TABLE npc_types MODIFY size DECIMAL(6,2) NOT NULL DEFAULT 0");
+    add_npc(1, "a_rat", {{"size", "2.01"}});
+    add_npc(2, "a_bat", {{"size", "0.25"}});
+    select(1, "size");
+    go(MUL, "0.5");
+    const QStringList stored{npc_value(1, "size"), npc_value(2, "size")};
+    testdb::exec("ALTER TABLE npc_types MODIFY size FLOAT NOT NULL DEFAULT 0");
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(stored, (QStringList{"1.01", "0.13"}));
+    EXPECT_EQ(cell(1, "size"), "1.01");
+    EXPECT_EQ(cell(2, "size"), "0.13");
+}
+
 // level is a small unsigned column: 300 and -5 are refused before anything is sent, so a strict server, a
 // lenient one (which would store 255 and 0) and a table without transactions end alike: nothing changed.
 TEST_F(FieldStats, AValueTheColumnCannotHoldChangesNothingOnAnyServer)
@@ -261,6 +323,10 @@ TEST_F(FieldRandomiser, RangesGiveTheirValues)
     for (double v : hp_cells())
         EXPECT_TRUE(v == 4 || v == 5) << v;
     EXPECT_EQ(hp_stored(), hp_cells());
+
+    execute("2.5", "2.5", "100", false);  // 2.5 goes as a double: stored as 2
+    EXPECT_EQ(hp_stored(), QList<double>(50, 2));
+    EXPECT_EQ(hp_cells(), hp_stored());
 }
 
 // One draw per row for the chance, a second one for each row that changes, in row order.

@@ -177,8 +177,9 @@ TEST_F(NewNpc, MerchantClassAndBotChoice)
     }
 }
 
-// A box whose value its column cannot hold, or a number box that does not begin with a number, refuses the
-// creation by the box's name, on a lenient server too (it would store 0 for -5, and "abc" reads as 0 HP).
+// A box whose value its column cannot hold, or a number box that does not hold a whole number wholly, refuses the
+// creation by the box's name, on a lenient server too (it would store 0 for -5; "abc" reads as 0 HP, "1,500" as
+// 1 HP).
 TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
 {
     add_npc(501, "tmpl", 5, {{"race", kHuman}});
@@ -195,8 +196,15 @@ TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
         const char* column = nullptr;
         const char* stored = nullptr;
     } cases[] = {
-        {e->hp_input, "abc", "The box HP holds \"abc\", which does not begin with a number." + nothing},
-        {e->hp_input, "", "The box HP holds \"\", which does not begin with a number." + nothing},
+        {e->hp_input, "abc", "The box HP holds \"abc\", which is not a number." + nothing},
+        {e->hp_input, "", "The box HP holds \"\", which is not a number." + nothing},
+        {e->hp_input, "1,500", "The box HP holds \"1,500\", which is not a number." + nothing},
+        {e->hp_input, "12abc", "The box HP holds \"12abc\", which is not a number." + nothing},
+        {e->hp_input, "1O0", "The box HP holds \"1O0\", which is not a number." + nothing},
+        {e->hp_input, "\u00A0100", "The box HP holds \"\u00A0100\", which is not a number." + nothing},
+        {e->max_input, "7\u3000", "The box MAX DMG holds \"7\u3000\", which is not a number." + nothing},
+        {e->min_input, "2.5", "The box MIN DMG holds \"2.5\", which is not a whole number." + nothing},
+        {e->npcid, "2000x", "The box id holds \"2000x\", which is not a number." + nothing},
         {e->min_input, "-5",
          "The box MIN DMG: \"mindmg\" cannot hold \"-5\": it holds whole numbers from 0 to 4294967295." + nothing},
         {e->max_input, "4294967296",
@@ -205,8 +213,9 @@ TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
         {e->name_select, QString(65, 'n'),
          "The box NAMED: \"name\" cannot hold \"" + QString(65, 'n') + "\": it holds at most 64 characters." +
              nothing},
-        {e->hp_input, "12abc", "", "hp", "12"},
         {e->min_input, " 4294967295", "", "mindmg", "4294967295"},
+        {e->hp_input, " 1500\t", "", "hp", "1500"},
+        {e->hp_input, "1.5e3", "", "hp", "1500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -217,7 +226,7 @@ TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
         e->max_input->setText("2");
         c.box->setText(c.text);
         shown().clear();
-        create(e, "Human", "Warrior", 10);
+        create(e, "Human", "Warrior", 10, c.box == e->npcid ? c.text : "2000");
         if (c.message.isEmpty()) {
             EXPECT_EQ(shown(), QStringList{"Created NPC!"});
             EXPECT_EQ(npc_value(2000, c.column), c.stored);

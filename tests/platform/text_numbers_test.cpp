@@ -102,3 +102,54 @@ TEST(VariantText, NullEmptyNumbersAndTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// A number text as the server reads it: only its own blanks (ASCII white space) around the number.
+TEST(WholeNumber, ReadsATextWhollyWithTheServersBlanksOnly)
+{
+    const struct {
+        const char16_t* text;
+        bool reads;
+        double value;
+    } cases[] = {{u"12", true, 12},         {u" \t\n\v\f\r12 \r\n", true, 12}, {u"+1.5", true, 1.5},
+                 {u".5", true, 0.5},        {u"5.", true, 5},                 {u"1.e2", true, 100},
+                 {u"-2E-1", true, -0.2},    {u"\u00A012", false, 0},          {u"12\u00A0", false, 0},
+                 {u"\u2007" "12", false, 0}, {u"\u202F" "12", false, 0},       {u"\u3000" "12", false, 0},
+                 {u"\u0085" "12", false, 0}, {u"1,500", false, 0},             {u"12abc", false, 0},
+                 {u"1O0", false, 0},        {u"1e", false, 0},                {u".", false, 0},
+                 {u"", false, 0},           {u" ", false, 0},                 {u"- 1", false, 0},
+                 {u"inf", false, 0},        {u"nan", false, 0},               {u"1e400", false, 0},
+                 {u"\u0661\u0662", false, 0}};
+    for (const auto& c : cases) {
+        const QString s = QString::fromUtf16(c.text);
+        double v = -7;
+        EXPECT_EQ(text::whole_number(s, v), c.reads) << s.toStdString();
+        if (c.reads) {
+            EXPECT_DOUBLE_EQ(v, c.value) << s.toStdString();
+        }
+    }
+}
+
+// A number text rounded on its own decimal digits, halves away from zero.
+TEST(RoundedNumber, RoundsOnTheTextsDigitsHalvesAwayFromZero)
+{
+    const struct {
+        const char* text;
+        int places;
+        double value;
+    } cases[] = {{"2.5", 0, 3},       {"-2.5", 0, -3},   {"3.5", 0, 4},      {"0.5", 0, 1},
+                 {"2.4999999999999999999", 0, 2},      {"9.5", 0, 10},     {"-0.4", 0, 0},
+                 {"1.005", 2, 1.01},  {"0.125", 2, 0.13}, {"999.995", 2, 1000}, {"-0.005", 2, -0.01},
+                 {"25e-1", 0, 3},     {"0.05e1", 0, 1},  {"12", 2, 12},      {"1e3", 0, 1000},
+                 {"0.0004", 2, 0},    {"123.456", 2, 123.46}, {"2.5e+0", 0, 3}, {"1e+20", 2, 1e20}};
+    for (const auto& c : cases) {
+        double v = -7;
+        EXPECT_TRUE(text::rounded_number(QString::fromLatin1(c.text), c.places, v)) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text << " to " << c.places << " places";
+    }
+    double v = 0;
+    EXPECT_FALSE(text::rounded_number(QString::fromUtf8("\u00A02.5"), 0, v));
+}
+
+}  // namespace

@@ -39,7 +39,7 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
         {"tu", "0", true},           {"tu", "255", true},        {"tu", "256", false},      {"tu", "300", false},
         {"tu", "-1", false},         {"tu", "254.5", true},      {"tu", "255.5", false},    {"tu", "1e2", true},
         {"tu", "1e3", false},        {"tu", "", false},          {"tu", "12abc", false},    {"tu", "0x10", false},
-        {"tu", QVariant(), false},   {"tu", 255.4, true},        {"tu", -0.4, true},        {"tu", -0.5, false},
+        {"tu", QVariant(), false},   {"tu", 255.4, true},        {"tu", -0.4, true},        {"tu", -0.5, true},
         {"si", "-32768", true},      {"si", "-32769", false},    {"si", "32767", true},     {"si", "32768", false},
         {"si", QVariant(), true},    {"si", " 12 ", true},
         {"i", "-2147483648", true},  {"i", "-2147483649", false}, {"i", "2147483647", true}, {"i", "2147483648", false},
