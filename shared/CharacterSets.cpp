@@ -22,6 +22,26 @@ data::DbError cannot_tell(const char* why)
     return data::DbError(QString::fromLatin1(why), QString());
 }
 
+// The characters as they come back from the conversion into the set and back to utf8mb4, in one statement. The
+// answer comes in pieces short enough for the data layer to read in one go.
+QList<uint> round_trip(const data::ConnectionPtr& conn, const QString& charset, const QList<char32_t>& sent)
+{
+    constexpr int piece = 2000;
+    QStringList pieces;
+    for (qsizetype at = 0; at < sent.size(); at += piece)
+        pieces << QStringLiteral("SUBSTRING(r, %1, %2)").arg(at + 1).arg(piece);
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT %1 FROM (SELECT CONVERT(CONVERT(? USING %2) USING utf8mb4) AS r) AS converted")
+                .arg(pieces.join(QStringLiteral(", ")), charset),
+            conn, data::CursorType::Static, data::LockType::ReadOnly,
+            {QString::fromUcs4(sent.constData(), sent.size())});
+    QString answer;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        answer += rs.text(i);
+    rs.Close();
+    return answer.toUcs4();
+}
+
 }  // namespace
 
 bool holds_every_character(const QString& charset)
@@ -59,8 +79,8 @@ bool CharacterSet::held(char32_t c) const
     return held_by_every_set(c) || (c <= 0xFFFF ? basic_.testBit(int(c)) : beyond_.value(c));
 }
 
-// Sends the characters asked (with every character up to U+FFFF the first time) through the conversion into
-// the set and back, in one statement, and keeps which came back unchanged.
+// Asks the server about the characters asked (with every character up to U+FFFF the first time) and keeps
+// which come back unchanged.
 void CharacterSet::learn(const QList<char32_t>& asked)
 {
     static const QRegularExpression word(QStringLiteral("^\\w+$"));
@@ -78,21 +98,7 @@ void CharacterSet::learn(const QList<char32_t>& asked)
     for (const char32_t c : asked)
         if (c > 0xFFFF)
             sent << c;
-    // The answer comes in pieces short enough for the data layer to read in one go.
-    constexpr int piece = 2000;
-    QStringList pieces;
-    for (qsizetype at = 0; at < sent.size(); at += piece)
-        pieces << QStringLiteral("SUBSTRING(r, %1, %2)").arg(at + 1).arg(piece);
-    data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT %1 FROM (SELECT CONVERT(CONVERT(? USING %2) USING utf8mb4) AS r) AS converted")
-                .arg(pieces.join(QStringLiteral(", ")), name_),
-            conn, data::CursorType::Static, data::LockType::ReadOnly,
-            {QString::fromUcs4(sent.constData(), sent.size())});
-    QString answer;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        answer += rs.text(i);
-    rs.Close();
-    const QList<uint> back = answer.toUcs4();
+    const QList<uint> back = round_trip(conn, name_, sent);
     if (back.size() != sent.size())
         throw cannot_tell("its conversion changed the number of characters");
     if (first)
