@@ -40,18 +40,22 @@ QString value_rows(int rows, int columns, const QString& constants = QString())
 }
 
 // What the database would refuse of the plan, checked against the columns as the server reports them: an item
-// id outside lootdrop_entries.item_id, a tag longer than lootdrop.name, a chance outside
-// loottable_entries.probability, or rows already under the new lootdrop ids. Empty when none.
+// id outside lootdrop_entries.item_id, a tag longer than lootdrop.name or with a character it cannot hold, a
+// chance outside loottable_entries.probability, or rows already under the new lootdrop ids. Empty when none.
 QString refusal(const QVector<loot_plan::Drop>& drops, const QString& tag, double percent)
 {
     column_types::ColumnTypes types{{QStringLiteral("lootdrop"), QStringLiteral("lootdrop_entries"),
                                      QStringLiteral("loottable_entries")}};
     const data::ConnectionPtr& conn = Module1::db_conn;
     if (const auto name = types.of(conn, QStringLiteral("lootdrop"), QStringLiteral("name"));
-        name && !column_types::misfit(*name, tag).isEmpty())
+        name && !column_types::misfit(*name, tag).isEmpty()) {
+        if (!column_types::unheld_character(*name, tag).isEmpty())
+            return column_types::refusal(QStringLiteral("The tag in box (4)"), *name, tag) +
+                   QStringLiteral(" Nothing was written.");
         return QStringLiteral("The tag in box (4) has %1 characters; lootdrop names hold %2. Nothing was written.")
             .arg(tag.toUcs4().size())
             .arg(column_types::what_it_holds(*name));
+    }
     if (const auto chance = types.of(conn, QStringLiteral("loottable_entries"), QStringLiteral("probability"));
         chance && !column_types::misfit(*chance, percent).isEmpty())
         return QStringLiteral("The chance in box (3), %1, is outside what the database holds (%2). Nothing was "

@@ -373,13 +373,14 @@ bool all_loot_in_zone::write_edit(int row, int col)
 bool all_loot_in_zone::fits(int row, int col, const QString& table, const QString& column, const QVariant& value)
 {
     const std::optional<column_types::Type> type = types_.of(db_conn, table, column);
-    if (!type || column_types::misfit(*type, value).isEmpty())
+    const QString why = type ? column_types::misfit(*type, value) : QString();
+    if (why.isEmpty())
         return true;
     const QString typed = grid3->CellText(row, col);
     put_back(row, col);
-    ui::msg_box(QStringLiteral("Row %1, column \"%2\": \"%3\" cannot hold \"%4\": it holds %5. Nothing was written.")
+    ui::msg_box(QStringLiteral("Row %1, column \"%2\": \"%3\" cannot hold \"%4\": %5. Nothing was written.")
                     .arg(row)
-                    .arg(grid3->ColHeaderText(col), type->name, typed, column_types::what_it_holds(*type)));
+                    .arg(grid3->ColHeaderText(col), type->name, typed, why));
     return false;
 }
 

@@ -94,6 +94,8 @@ QString check_loottable_name(const QString& name, column_types::ColumnTypes& typ
     const std::optional<column_types::Type> t = loottable_type(types, QStringLiteral("name"));
     if (!t || column_types::misfit(*t, name).isEmpty())
         return {};
+    if (!column_types::unheld_character(*t, name).isEmpty())
+        return column_types::refusal(QStringLiteral("The loottable name"), *t, name) + grid_check::nothing_saved();
     return QStringLiteral("The loottable name \"%1\" is too long: %2; use a shorter name tag.")
                .arg(name, column_types::what_it_holds(*t)) +
            grid_check::nothing_saved();

@@ -135,7 +135,9 @@ QString misfit(const Type& t, const QVariant& value)
         return t.nullable || t.kind == Kind::Other ? QString() : QStringLiteral("the column takes no empty value");
     if (t.kind == Kind::Text) {
         const qlonglong n = length_of(t, value.toString());
-        return t.max_chars < 0 || n <= t.max_chars ? QString() : QStringLiteral("it holds %1").arg(what_it_holds(t));
+        if (t.max_chars >= 0 && n > t.max_chars)
+            return QStringLiteral("it holds %1").arg(what_it_holds(t));
+        return unheld_character(t, value.toString());
     }
     if (!t.is_number())
         return {};
@@ -208,10 +210,29 @@ QString misfit_refusal(const QString& where, const std::optional<Type>& t, const
     return t && !misfit(*t, value).isEmpty() ? refusal(where, *t, value) : QString();
 }
 
+QString unheld_character(const Type& t, const QString& s)
+{
+    if (!t.characters)
+        return {};
+    const QString set = t.characters->name();
+    try {
+        const std::optional<char32_t> c = t.characters->first_unheld(s);
+        if (!c)
+            return {};
+        const QString code = QString::number(uint(*c), 16).toUpper().rightJustified(4, u'0');
+        return QStringLiteral("its character set %1 has no \"%2\" (U+%3)").arg(set, QString::fromUcs4(&*c, 1), code);
+    } catch (const data::DbError& e) {
+        return QStringLiteral("the server did not tell which characters its character set %1 holds (%2)")
+            .arg(set, e.message());
+    }
+}
+
 std::optional<Type> ColumnTypes::of(const data::ConnectionPtr& conn, const QString& table, const QString& column)
 {
     if (!loaded_)
         load(conn);
+    for (const auto& set : std::as_const(character_sets_))
+        set->use(conn);
     const auto it = types_.constFind((table + u'.' + column).toLower());
     if (it == types_.constEnd())
         return std::nullopt;
@@ -252,10 +273,20 @@ void ColumnTypes::load(const data::ConnectionPtr& conn)
             Type t = from_schema(rs.text(1), rs.text(2), rs.text(3), rs.Fields(4), rs.Fields(5), rs.Fields(6),
                                  rs.Fields(7), rs.text(8), rs.text(9) == QLatin1String("YES"));
             t.collation = rs.text(10);
+            if (t.kind == Kind::Text && !t.charset.isEmpty() && !character_sets::holds_every_character(t.charset))
+                t.characters = character_set(t.charset);
             types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(), t);
         }
     }
     loaded_ = true;
+}
+
+std::shared_ptr<character_sets::CharacterSet> ColumnTypes::character_set(const QString& name)
+{
+    std::shared_ptr<character_sets::CharacterSet>& set = character_sets_[name.toLower()];
+    if (!set)
+        set = std::make_shared<character_sets::CharacterSet>(name.toLower());
+    return set;
 }
 
 }  // namespace column_types

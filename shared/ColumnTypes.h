@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CharacterSets.h"
 #include "Connection.h"
 
 #include <QHash>
@@ -29,6 +30,8 @@ struct Type {
     bool nullable = false;
     QString charset;      // texts: the character set and collation the column compares by (empty otherwise)
     QString collation;
+    // Texts of a limited character set (latin1, utf8mb3, ...): which characters it holds; null when it holds all.
+    std::shared_ptr<character_sets::CharacterSet> characters;
     bool is_number() const { return kind == Kind::Integer || kind == Kind::Decimal || kind == Kind::Real; }
 };
 
@@ -42,7 +45,8 @@ QString what_it_holds(const Type& t);
 
 // Why `value` does not fit `t` (empty when it fits). NULL fits a nullable column; a number goes to an integer
 // column as the server rounds it (3.5 is stored as 4); a text goes to a number column only when it reads wholly
-// as a number, as a strict server takes it.
+// as a number, as a strict server takes it; a text goes to a text column only when its character set holds every
+// character of it (the server is asked which it holds the first time a text needs it).
 QString misfit(const Type& t, const QVariant& value);
 
 // The number a text typed for a number column reads as wholly, as the server reads it ("12abc", "0x10", "",
@@ -64,6 +68,10 @@ QString refusal(const QString& where, const Type& t, const QVariant& value);
 // The same when `value` does not fit `t`; empty when it fits or the type is unknown.
 QString misfit_refusal(const QString& where, const std::optional<Type>& t, const QVariant& value);
 
+// Why the column's character set cannot hold `text`, naming the first character it lacks; empty when it holds
+// every character (or the column holds any).
+QString unheld_character(const Type& t, const QString& text);
+
 // The types of the columns of some tables, read from the server in one query on first use and kept (a window
 // keeps one while it is open). Table and column names compare without case.
 class ColumnTypes {
@@ -81,14 +89,21 @@ public:
                     const QString& where = {});
     bool loaded() const { return loaded_; }
     // Reads the types anew at the next use.
-    void forget() { loaded_ = false; types_.clear(); }
+    void forget()
+    {
+        loaded_ = false;
+        types_.clear();
+        character_sets_.clear();
+    }
 
 private:
     void load(const data::ConnectionPtr& conn);
+    std::shared_ptr<character_sets::CharacterSet> character_set(const QString& name);
 
     QStringList tables_;
     bool loaded_ = false;
     QHash<QString, Type> types_;  // "table.column" in lower case
+    QHash<QString, std::shared_ptr<character_sets::CharacterSet>> character_sets_;  // the limited sets, by name
 };
 
 }  // namespace column_types

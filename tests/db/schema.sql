@@ -130,7 +130,7 @@ CREATE TABLE npc_types (
   PRIMARY KEY (id),
   KEY npc_types_name (name),
   KEY npc_types_level (level)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 CREATE TABLE npc_types_tint (
   id int(10) unsigned NOT NULL,
@@ -179,7 +179,7 @@ CREATE TABLE loottable (
   content_flags varchar(100) DEFAULT NULL,
   content_flags_disabled varchar(100) DEFAULT NULL,
   PRIMARY KEY (id)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 CREATE TABLE loottable_entries (
   loottable_id int(11) unsigned NOT NULL DEFAULT 0,
@@ -199,7 +199,7 @@ CREATE TABLE lootdrop (
   content_flags varchar(100) DEFAULT NULL,
   content_flags_disabled varchar(100) DEFAULT NULL,
   PRIMARY KEY (id)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 CREATE TABLE lootdrop_entries (
   lootdrop_id int(11) unsigned NOT NULL DEFAULT 0,
@@ -385,7 +385,7 @@ CREATE TABLE npc_spells (
   idle_no_sp_recast_max int(11) unsigned NOT NULL DEFAULT 0,
   idle_b_chance tinyint(3) unsigned NOT NULL DEFAULT 0,
   PRIMARY KEY (id)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 CREATE TABLE npc_spells_entries (
   id int(11) unsigned NOT NULL AUTO_INCREMENT,
@@ -422,7 +422,7 @@ CREATE TABLE spawngroup (
   wp_spawns tinyint(1) unsigned NOT NULL DEFAULT 0,
   PRIMARY KEY (id),
   UNIQUE KEY spawngroup_name (name)
-) ENGINE=InnoDB;
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 CREATE TABLE spawnentry (
   spawngroupID int(11) NOT NULL DEFAULT 0,

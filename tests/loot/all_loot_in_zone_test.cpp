@@ -353,6 +353,43 @@ TEST_F(ZoneLoot, ALenientServerStoresWhatWasTypedOrNothing)
     EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
+// The tag goes into lootdrop.name, latin1 as in game databases: a character latin1 lacks is refused before it is
+// sent (a lenient server would store "?"), naming the column and the character; what latin1 holds is stored.
+TEST_F(ZoneLoot, ATagWithACharacterItsColumnLacksIsRefusedOnALenientServer)
+{
+    use_lenient_session(dir);
+    go();
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const int r = row_of(501, 1001);
+    const struct {
+        QString typed;
+        const char* lacks;
+    } refused[] = {
+        {QStringLiteral("łódź camp"), "\"ł\" (U+0142)"},
+        {QStringLiteral("bats \U0001F987"), "\"\U0001F987\" (U+1F987)"},
+        {QStringLiteral("x\u009F"), "\"\u009F\" (U+009F)"},
+    };
+    const QList<QStringList> before = loot_tables();
+    for (const auto& c : refused) {
+        shown().clear();
+        edit(r, 9, c.typed);
+        EXPECT_EQ(shown(), QStringList{QString("Row %1, column \"CUSTOM TAG\": \"name\" cannot hold \"%2\": its "
+                                               "character set latin1 has no %3. Nothing was written.")
+                                           .arg(r)
+                                           .arg(c.typed, QString::fromUtf8(c.lacks))});
+        EXPECT_EQ(g->CellText(r, 9), "ten");
+    }
+    EXPECT_EQ(loot_tables(), before);
+
+    const QString held = QStringLiteral("Zoë\u2019s € camp");
+    shown().clear();
+    EXPECT_TRUE(edit(r, 9, held));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(testdb::rows("SELECT id, name FROM lootdrop ORDER BY id"),
+              (QList<QStringList>{{"10", held}, {"11", "eleven"}}));
+    EXPECT_EQ(g->CellText(row_of(502, 1002), 9), held);
+}
+
 TEST_F(ZoneLoot, SameValueIsStoredWithoutComplaint)
 {
     go();

@@ -149,6 +149,9 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
          "-2147483648 to 2147483647)."},
         {"1001,a\r\n", QString(256, 'x'), "50",
          "The tag in box (4) has 256 characters; lootdrop names hold at most 255 characters."},
+        {"1001,a\r\n", QStringLiteral("łódź"), "50",
+         "The tag in box (4): \"name\" cannot hold \"łódź\": its character set latin1 has no \"ł\" (U+0142). "
+         "Nothing was written."},
         {"1001,a\r\n", "T", "1e300", "The chance in box (3), 1E+300, is outside what the database holds"},
     };
     for (const auto& c : cases) {

@@ -102,6 +102,40 @@ TEST_F(GridEditTest, UnreachableServerShowsBothMessages)
                                     "Error in Value Range/Input!"}));
 }
 
+// name and lastname are latin1, as in game databases: a character latin1 lacks is refused before it is sent, where
+// a lenient server would store "?" for it; what latin1 holds (Windows-1252 as the server converts it) is stored.
+TEST_F(GridEditTest, ANameWithACharacterItsColumnLacksIsRefusedOnStrictAndLenientServers)
+{
+    const struct {
+        const char* caption;
+        QString text;
+        bool stored;
+    } cases[] = {
+        {"name", QStringLiteral("łódź"), false},      {"lastname", QStringLiteral("Zoë 中"), false},
+        {"name", QStringLiteral("a_\U0001F600"), false}, {"lastname", QStringLiteral("x\u0080"), false},
+        {"name", QStringLiteral("Æsir €"), true},     {"lastname", QStringLiteral("d\u2019Arc\u0081"), true},
+    };
+    for (const bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.caption + " " + c.text.toStdString());
+            testdb::exec("UPDATE npc_types SET name = 'Guard Beta', lastname = 'Beta' WHERE id = 41");
+            shown().clear();
+            const int col = w->NPCGRID->ColIndex(c.caption);
+            w->NPCGRID->user_edit(2, col, c.text);
+            EXPECT_EQ(w->NPCGRID->CellText(2, col), c.text);
+            EXPECT_EQ(shown(), c.stored ? QStringList() : QStringList{"Error in Value Range/Input!"});
+            const QString name = QString::fromLatin1(c.caption) == "name" && c.stored ? c.text : "Guard Beta";
+            const QString lastname = QString::fromLatin1(c.caption) == "lastname" && c.stored ? c.text : "Beta";
+            EXPECT_EQ(testdb::rows("SELECT name, lastname FROM npc_types WHERE id = 41"),
+                      (QList<QStringList>{{name, lastname}}));
+        }
+    }
+}
+
 TEST_F(GridEditTest, TheIdColumnIsRefusedAfterTheWarning)
 {
     EXPECT_FALSE(w->NPCGRID->user_edit(1, 1, "41"));

@@ -318,9 +318,10 @@ TEST_F(TintTool, RefusedWriteKeepsTheOldSetAndSaysWhy)
     t->tint_name->setText(QString::fromUtf8("Dragon \xF0\x9F\x90\x89 scale"));  // 4-byte character, 3-byte column
     t->armour_tint[0]->setColor(colour(9, 9, 9));
     t->Command1_Click();
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("refused")) << shown()[0].toStdString();
-    EXPECT_TRUE(shown()[0].contains("tint_set_name")) << "the database's reason is shown";
+    // Refused before sending: a lenient server would store "?" for the dragon.
+    EXPECT_EQ(shown(), QStringList{QString::fromUtf8("\"tint_set_name\" cannot hold \"Dragon \xF0\x9F\x90\x89 scale\": its "
+                                                     "character set utf8mb3 has no \"\xF0\x9F\x90\x89\" (U+1F409). "
+                                                     "Nothing was written.")});
     EXPECT_EQ(tint_row(1), old);
     EXPECT_EQ(list(), QStringList{"1 Old"});
 }

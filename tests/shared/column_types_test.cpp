@@ -69,7 +69,7 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
         EXPECT_EQ(types.misfit(testdb::conn(), "QV_TYPES", c.column, c.value).isEmpty(), c.fits)
             << types.misfit(testdb::conn(), "qv_types", c.column, c.value).toStdString();
     }
-    EXPECT_EQ(data::statements_sent() - before, 1);  // the types are read once
+    EXPECT_EQ(data::statements_sent() - before, 2);  // the types, then what latin1 holds (for "ë"), each once
     EXPECT_TRUE(types.misfit(testdb::conn(), "qv_types", "no_such_column", "x").isEmpty());
 }
 
