@@ -171,6 +171,8 @@ void NPC_EDIT::save_loot()
 
 // Compares the stored rows the save writes over with what the panel read; when they differ, says what changed
 // and lets column 15 of the NPC's grid rows follow its stored link, so that a new selection shows the stored loot.
+// The rows are read with locks inside the save's transaction: a change another session has not committed yet
+// is waited for and then seen, and no other session changes them until the save ends.
 bool NPC_EDIT::stored_loot_changed(bool with_table)
 {
     const loot::StoredLoot now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
@@ -196,10 +198,12 @@ void NPC_EDIT::loot_save_stopped(const QString& refusal, bool writing, bool with
     if (writing) {
         try {
             const QStringList plain = loot::tables_without_transactions(loot::saved_tables());
-            if (!plain.isEmpty())
-                kept = loot::stays_changed(
-                    loot_memory.read, loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table),
-                    plain, loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+            if (!plain.isEmpty()) {
+                const loot::StoredLoot now =
+                    loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+                kept = loot::stays_changed(loot_memory.read, now, plain, loot_npc_id, current_loottable_id,
+                                           current_lootdrop_id, with_table);
+            }
         } catch (const data::DbError& e) {
             kept = QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
                                   "back.\n%1").arg(e.message());

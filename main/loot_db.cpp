@@ -47,7 +47,8 @@ QStringList tables_without_transactions(const QStringList& tables)
                                "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND e.TRANSACTIONS <> 'YES' "
                                "AND t.TABLE_NAME IN (%1)")
                     .arg(placeholders(int(tables.size()))),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, QVariantList(tables.begin(), tables.end()));
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly,
+                QVariantList(tables.begin(), tables.end()));
         for (; !rs.Eof(); rs.MoveNext())
             names << rs.text(0).toLower();
         rs.Close();

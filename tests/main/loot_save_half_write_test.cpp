@@ -64,7 +64,8 @@ TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredLoot)
             EXPECT_EQ(testdb::session_mode(Module1::db_conn) == "", lenient);
             EXPECT_EQ(rows("SELECT item_id, chance FROM lootdrop_entries WHERE lootdrop_id=10 ORDER BY item_id"),
                       (QList<QStringList>{{"1002", "45"}, {"1003", "12.5"}}));
-            EXPECT_EQ(testdb::scalar("SELECT probability FROM loottable_entries WHERE lootdrop_id=11"), c.probability_11);
+            EXPECT_EQ(testdb::scalar("SELECT probability FROM loottable_entries WHERE lootdrop_id=11"),
+                      c.probability_11);
             EXPECT_EQ(col1(w->lootstuff), (QStringList{"1002", "1003"}));
             EXPECT_EQ(w->lootstuff->CellText(1, 4), "45");
             EXPECT_EQ(w->lootid->CellText(2, 5), c.probability_11);

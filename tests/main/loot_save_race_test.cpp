@@ -77,7 +77,7 @@ TEST_F(LootSaveRace, AChangeCommittedAsTheSaveEndsIsNotTakenForWhatThePanelRead)
         s.conn().BeginTrans();
         s.conn().Execute("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=555 FOR UPDATE");
         s.started();
-        waited = s.wait_until_someone_waits();  // the save waits to insert item 555
+        waited = s.wait_until_someone_waits("INSERT INTO lootdrop_entries%");  // the save's insert of item 555
         std::atomic<bool> changed{false};
         std::atomic<qlonglong> id{0};
         OtherSession changer([&](OtherSession& c) {

@@ -35,13 +35,17 @@ public:
     void started() { started_ = true; }
 
     // On the session's thread: waits (up to 20 seconds) until another session of the test database has been
-    // running one statement for a while, which on these small tables means it waits for a lock; false when none did.
-    // (The server's list of transactions leaves out one that has not written yet, so the process list tells.)
-    bool wait_until_someone_waits() { return wait_until([this] { return waiting("ID <> CONNECTION_ID()") > 0; }); }
+    // running one statement (that starts as `statement`, a LIKE pattern) for a while, which on these small tables
+    // means it waits for a lock; false when none did. (The server's list of transactions leaves out one that has
+    // not written yet, so the process list tells.)
+    bool wait_until_someone_waits(const QString& statement = QStringLiteral("%"))
+    {
+        return wait_until([&] { return waiting("ID <> CONNECTION_ID()", statement) > 0; });
+    }
     // Waits until the session `id` waits so, or `done` holds.
     bool wait_until_waiting_or(qlonglong id, const std::atomic<bool>& done)
     {
-        return wait_until([&] { return done || waiting("ID = " + QString::number(id)) > 0; });
+        return wait_until([&] { return done || waiting("ID = " + QString::number(id), QStringLiteral("%")) > 0; });
     }
     qlonglong id() { return count("SELECT CONNECTION_ID()"); }
 
@@ -63,16 +67,17 @@ private:
         conn_.reset();
         started_ = true;
     }
-    qlonglong count(const QString& sql)
+    qlonglong count(const QString& sql, const QVariantList& params = {})
     {
         data::Recordset rs;
-        rs.Open(sql, conn_);
+        rs.Open(sql, conn_, data::CursorType::Static, data::LockType::ReadOnly, params);
         return rs.Fields(0).toLongLong();
     }
-    qlonglong waiting(const QString& which)
+    qlonglong waiting(const QString& which, const QString& statement)
     {
         return count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND " + which +
-                     " AND COMMAND IN ('Query', 'Execute') AND TIME_MS >= 300");
+                         " AND COMMAND IN ('Query', 'Execute') AND TIME_MS >= 300 AND INFO LIKE ?",
+                     {statement});
     }
     template <class Condition>
     static bool wait_until(Condition condition)
