@@ -105,8 +105,13 @@ void NPC_EDIT::reload_loot_panel()
 {
     if (current_loottable_id == 0 || loot_items_of == -1 || loot_panel_edited())
         return;
+    show_stored_loot(false);
+}
+
+void NPC_EDIT::show_stored_loot(bool read_link)
+{
     const qint32 lootdrop = Module1::current_lootdrop_id;
-    load_loottable_grids_of(loot_npc_id, false);
+    load_loottable_grids_of(loot_npc_id, read_link);
     for (int row = 1; row <= lootid->RowCount(); ++row)
         if (loot::cell_int(*lootid, row, 1) == lootdrop)
             Module1::current_lootdrop_id = lootdrop;

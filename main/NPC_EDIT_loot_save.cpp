@@ -2,9 +2,11 @@
 
 #include "MessageBox.h"
 #include "Module1.h"
+#include "SharedDb.h"
 #include "loot_cells.h"
 #include "loot_db.h"
 #include "loot_save_check.h"
+#include "loot_stays_changed.h"
 
 using Module1::current_loottable_id;
 using Module1::current_lootdrop_id;
@@ -69,6 +71,23 @@ void write_loottable(const LootSave& s, qint32 npc_id)
 
 const QString kSaved = QStringLiteral("Loots Updated Successfully!");
 
+// Whether the items can go into the current lootdrop; says why not.
+bool lootdrop_ready(const NPC_EDIT& w)
+{
+    if (current_lootdrop_id == 0) {
+        ui::msg_box(QStringLiteral("Choose a lootdrop in the lootdrop list first: the items are saved into the "
+                                   "chosen lootdrop. Nothing was saved."));
+        return false;
+    }
+    if (w.loot_items_of != current_lootdrop_id) {
+        // After a search the list no longer shows the current lootdrop: saving would replace its items.
+        ui::msg_box(QStringLiteral("The item list does not show the current lootdrop any more: select the NPC or "
+                                   "the lootdrop again before saving. Nothing was saved."));
+        return false;
+    }
+    return true;
+}
+
 // The panel's values, read and checked against the columns they go into; empty, or the first problem.
 QString read_panel(const NPC_EDIT& w, bool with_table, column_types::ColumnTypes& types, LootSave& s)
 {
@@ -87,6 +106,20 @@ QString read_panel(const NPC_EDIT& w, bool with_table, column_types::ColumnTypes
     return problem;
 }
 
+// read_panel, with its problem shown; false when there was one.
+bool panel_read(const NPC_EDIT& w, bool with_table, column_types::ColumnTypes& types, LootSave& s)
+{
+    QString problem;
+    try {
+        problem = read_panel(w, with_table, types, s);
+    } catch (const data::DbError& e) {
+        problem = QStringLiteral("The loot was not saved: the column types could not be read.\n%1").arg(e.message());
+    }
+    if (!problem.isEmpty())
+        ui::msg_box(problem);
+    return problem.isEmpty();
+}
+
 }  // namespace
 
 void NPC_EDIT::save_loot()
@@ -96,53 +129,40 @@ void NPC_EDIT::save_loot()
     // A save that is refused or fails leaves no success caption of an earlier save on screen.
     if (help->text() == kSaved)
         help->clear();
-    if (current_lootdrop_id == 0) {
-        ui::msg_box(QStringLiteral("Choose a lootdrop in the lootdrop list first: the items are saved into the "
-                                   "chosen lootdrop. Nothing was saved."));
-        return;
-    }
-    if (loot_items_of != current_lootdrop_id) {
-        // After a search the list no longer shows the current lootdrop: saving would replace its items.
-        ui::msg_box(QStringLiteral("The item list does not show the current lootdrop any more: select the NPC or "
-                                   "the lootdrop again before saving. Nothing was saved."));
-        return;
-    }
-    if (!loot::open_shared(true))
+    if (!lootdrop_ready(*this) || !loot::open_shared(true))
         return;
     const bool with_table = current_loottable_id != 0 && lootid->RowCount() >= 1;
     LootSave s;
-    QString problem;
-    try {
-        problem = read_panel(*this, with_table, loot_memory.types, s);
-    } catch (const data::DbError& e) {
-        problem = QStringLiteral("The loot was not saved: the column types could not be read.\n%1").arg(e.message());
-    }
-    if (!problem.isEmpty()) {
-        ui::msg_box(problem);
+    if (!panel_read(*this, with_table, loot_memory.types, s))
         return;
-    }
     help->setText(QStringLiteral("Updating Lootstuff"));
     help->repaint();
     data::Connection& c = *Module1::db_conn;
+    bool writing = false;
+    loot::StoredLoot saved;
     try {
         c.BeginTrans();
         if (stored_loot_changed(with_table)) {
             c.RollbackTrans();
             return;
         }
+        writing = true;
         write_items(s);
         if (with_table) {
             help->setText(QStringLiteral("Updating Lootdrops"));
             help->repaint();
             write_loottable(s, loot_npc_id);
         }
+        // What the save leaves stored, read while its rows are still locked: a change committed after the
+        // commit is never taken for what the panel read.
+        saved = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
         c.CommitTrans();
     } catch (const data::DbError& e) {
-        c.RollbackTrans();
-        ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(e.message()));
+        shared_db::roll_back();
+        loot_save_stopped(e.message(), writing, with_table);
         return;
     }
-    remember_saved_loot(with_table);
+    remember_saved_loot(saved, with_table);
     if (!with_table)
         return;
     c.Close();
@@ -151,6 +171,8 @@ void NPC_EDIT::save_loot()
 
 // Compares the stored rows the save writes over with what the panel read; when they differ, says what changed
 // and lets column 15 of the NPC's grid rows follow its stored link, so that a new selection shows the stored loot.
+// The rows are read with locks inside the save's transaction: a change another session has not committed yet
+// is waited for and then seen, and no other session changes them until the save ends.
 bool NPC_EDIT::stored_loot_changed(bool with_table)
 {
     const loot::StoredLoot now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
@@ -167,22 +189,47 @@ bool NPC_EDIT::stored_loot_changed(bool with_table)
     return true;
 }
 
-// After a save the panel shows what is stored: a second save writes the same rows again.
-void NPC_EDIT::remember_saved_loot(bool with_table)
+// A statement of the save was refused and its transaction rolled back. Tables without transactions keep what
+// ran before: the message says what stays changed, and the panel shows the stored loot again, so that the next
+// save neither refuses the user's own rows nor writes older values.
+void NPC_EDIT::loot_save_stopped(const QString& refusal, bool writing, bool with_table)
 {
-    loot::StoredLoot now;
-    try {
-        now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
-    } catch (const data::DbError&) {
-        return;  // the panel keeps what it read before: the next save compares with that and says so
+    QString kept;
+    if (writing) {
+        try {
+            const QStringList plain = loot::tables_without_transactions(loot::saved_tables());
+            if (!plain.isEmpty()) {
+                const loot::StoredLoot now =
+                    loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+                kept = loot::stays_changed(loot_memory.read, now, plain, loot_npc_id, current_loottable_id,
+                                           current_lootdrop_id, with_table);
+            }
+        } catch (const data::DbError& e) {
+            kept = QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
+                                  "back.\n%1").arg(e.message());
+        }
     }
+    if (kept.isEmpty()) {
+        ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(refusal));
+        return;
+    }
+    help->clear();
+    show_stored_loot(true);
+    ui::msg_box(QStringLiteral("The loot save stopped part-way: the database refused a statement.\n%1\n%2 The panel "
+                               "shows the stored loot again.")
+                    .arg(refusal, kept));
+}
+
+// After a save the panel shows what is stored: a second save writes the same rows again.
+void NPC_EDIT::remember_saved_loot(const loot::StoredLoot& saved, bool with_table)
+{
     loot::StoredLoot& read = loot_memory.read;
-    read.items = now.items;
+    read.items = saved.items;
     loot_memory.shown_items = loot::shown_cells(*lootstuff);
     if (!with_table)
         return;
-    read.link = now.link;
-    read.table = now.table;
-    read.drops = now.drops;
+    read.link = saved.link;
+    read.table = saved.table;
+    read.drops = saved.drops;
     loot_memory.shown_table = loot::shown_table(*lootid, mincash->text(), maxcash->text());
 }

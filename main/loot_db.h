@@ -20,4 +20,8 @@ QVariant scalar(const QString& sql, const QVariantList& params = {});
 // Column names of a table, in the database's order.
 QStringList column_names(const QString& table);
 
+// The tables among `tables` (lower case) whose engine keeps no transactions, so that a rollback leaves their
+// changes done; all of them when the server cannot tell.
+QStringList tables_without_transactions(const QStringList& tables);
+
 }  // namespace loot

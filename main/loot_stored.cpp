@@ -44,7 +44,7 @@ QString part_select(Part part)
     for (int p = Link; p <= Items; ++p)
         for (const QString& c : kParts[p].columns)
             fields << (p == part ? c : QStringLiteral("NULL"));
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+    return QStringLiteral("(SELECT %1 FROM %2 WHERE %3=? FOR UPDATE)")
         .arg(fields.join(QStringLiteral(", ")), QLatin1String(kParts[part].table), QLatin1String(kParts[part].key));
 }
 

@@ -41,7 +41,9 @@ QVariant kept_number(const QVariant& v);
 QVariant kept_text(const QVariant& v);
 
 // The stored rows of the NPC's link, the loot table and its entries (when `with_table`) and the lootdrop's
-// items, in one statement on the shared connection.
+// items, in one statement on the shared connection. The reads lock (FOR UPDATE): inside a transaction they see
+// the latest committed rows, wait for a change another session has not committed yet, and keep the rows read
+// (and the gaps between them) from changing until the transaction ends.
 StoredLoot read_stored(qint32 npc_id, qint32 loottable_id, qint32 lootdrop_id, bool with_table);
 
 // What differs between two reads, in words ("the items of lootdrop 10"); the link and the loot table's parts

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Connection.h"
+#include "Recordset.h"
+#include "TestDb.h"
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// Another session on the test database (another copy of the editor, a script), on a connection and a thread
+// of its own, so that it can hold locks and commit while the editor's action runs on the test's thread.
+class OtherSession {
+public:
+    using Work = std::function<void(OtherSession&)>;
+
+    // Starts `work` on the session's thread; returns once the work called started() (or ended).
+    explicit OtherSession(Work work) : thread_([this, work] { run(work); })
+    {
+        while (!started_)
+            std::this_thread::yield();
+    }
+    ~OtherSession() { join(); }
+
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // On the session's thread: the connection, and telling the test's thread to go on.
+    data::Connection& conn() { return *conn_; }
+    void started() { started_ = true; }
+
+    // On the session's thread: waits (up to 20 seconds) until another session of the test database has been
+    // running one statement (that starts as `statement`, a LIKE pattern) for a while, which on these small tables
+    // means it waits for a lock; false when none did. (The server's list of transactions leaves out one that has
+    // not written yet, so the process list tells.)
+    bool wait_until_someone_waits(const QString& statement = QStringLiteral("%"))
+    {
+        return wait_until([&] { return waiting("ID <> CONNECTION_ID()", statement) > 0; });
+    }
+    // Waits until the session `id` waits so, or `done` holds.
+    bool wait_until_waiting_or(qlonglong id, const std::atomic<bool>& done)
+    {
+        return wait_until([&] { return done || waiting("ID = " + QString::number(id), QStringLiteral("%")) > 0; });
+    }
+    qlonglong id() { return count("SELECT CONNECTION_ID()"); }
+
+    QString failure;  // what the database refused, if anything
+
+private:
+    void run(const Work& work)
+    {
+        try {
+            conn_ = std::make_shared<data::Connection>();
+            conn_->ConnectionString = testdb::connection_string();
+            conn_->Open();
+            work(*this);
+            if (conn_->in_transaction())
+                conn_->CommitTrans();
+        } catch (const data::DbError& e) {
+            failure = e.message();
+        }
+        conn_.reset();
+        started_ = true;
+    }
+    qlonglong count(const QString& sql, const QVariantList& params = {})
+    {
+        data::Recordset rs;
+        rs.Open(sql, conn_, data::CursorType::Static, data::LockType::ReadOnly, params);
+        return rs.Fields(0).toLongLong();
+    }
+    qlonglong waiting(const QString& which, const QString& statement)
+    {
+        return count("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND " + which +
+                         " AND COMMAND IN ('Query', 'Execute') AND TIME_MS >= 300 AND INFO LIKE ?",
+                     {statement});
+    }
+    template <class Condition>
+    static bool wait_until(Condition condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    data::ConnectionPtr conn_;
+    std::atomic<bool> started_{false};
+    std::thread thread_;
+};
