@@ -88,7 +88,7 @@ protected:
 
 }  // namespace
 
-// On a strict session each writer throws the server's refusal, with a data-error SQLSTATE (not a warning's),
+// On a strict session each writer throws the server's refusal with a data error's SQLSTATE (not a warning's),
 // after sending the one statement; the table keeps its rows.
 TEST_P(RefusedStatement, StrictServerRefusalThrowsAndWritesNothing)
 {
@@ -104,7 +104,7 @@ TEST_P(RefusedStatement, StrictServerRefusalThrowsAndWritesNothing)
                 ADD_FAILURE() << "reported as success";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.message().contains("'v'") || e.message().contains("`v`")) << e.what();
-                EXPECT_FALSE(e.sqlstate().startsWith("0")) << e.sqlstate().toStdString();
+                EXPECT_TRUE(e.sqlstate().startsWith("22")) << e.sqlstate().toStdString();  // a data error
             }
             if (std::string(w.name) != "Recordset AddNew") {  // it opens its set first and counts its own
                 EXPECT_EQ(c->statements_sent() - before, 1);
