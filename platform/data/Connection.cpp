@@ -144,7 +144,7 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     if (params.isEmpty()) {
         ++sent_;
         ++g_sent;
-        check(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "execute");
+        check_executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, "execute");
         return st;
     }
     check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
@@ -152,7 +152,7 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     bind_params(h, ps, params);
     ++sent_;
     ++g_sent;
-    check(SQLExecute(h), SQL_HANDLE_STMT, h, "execute");
+    check_executed(SQLExecute(h), h, "execute");
     return st;
 }
 
@@ -173,7 +173,7 @@ long long Connection::ExecuteEach(const QString& sql, const std::vector<QVariant
         bind_params(h, ps, params);
         ++sent_;
         ++g_sent;
-        check(SQLExecute(h), SQL_HANDLE_STMT, h, "execute");
+        check_executed(SQLExecute(h), h, "execute");
         SQLLEN count = 0;
         SQLRowCount(h, &count);
         total += count;
