@@ -19,8 +19,11 @@ std::optional<QString> store(const data::ConnectionPtr& c, const QString& column
     }
     data::Recordset rs;
     rs.Open(QStringLiteral("SELECT `%1` FROM qv_nums").arg(column), c);
-    // A strict server's "Data truncated" (SQLSTATE 01000) reaches the driver as a warning, and no row is stored.
-    const std::optional<QString> stored = rs.Eof() ? std::nullopt : std::optional<QString>(rs.text(0));
+    if (rs.Eof()) {
+        ADD_FAILURE() << "the insert of \"" << value.toString().toStdString() << "\" succeeded and stored no row";
+        return std::nullopt;
+    }
+    const QString stored = rs.text(0);
     rs.Close();
     return stored;
 }
