@@ -122,22 +122,8 @@ void write_batch(const QVector<loot_plan::Drop>& drops, int from, int to, const 
 // The tables of the loot data that keep no transaction (a rollback leaves their changes done).
 QStringList tables_without_transactions()
 {
-    QStringList names;
-    data::Recordset& rs = *Module1::db_rs;
-    try {
-        rs.Open(QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
-                               "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME IN "
-                               "('lootdrop_entries', 'lootdrop', 'loottable_entries') AND e.TRANSACTIONS <> 'YES'"),
-                Module1::db_conn);
-        for (; !rs.Eof(); rs.MoveNext())
-            names << rs.text(0).toLower();
-        rs.Close();
-    } catch (const data::DbError&) {
-        if (rs.is_open())
-            rs.Close();
-        names << QStringLiteral("lootdrop_entries") << QStringLiteral("lootdrop") << QStringLiteral("loottable_entries");
-    }
-    return names;
+    return loot::tables_without_transactions(
+        {QStringLiteral("lootdrop_entries"), QStringLiteral("lootdrop"), QStringLiteral("loottable_entries")});
 }
 
 QString loottables_named(const QVector<loot_plan::Drop>& drops, int from, int to)
