@@ -68,6 +68,10 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
         {"level", "255", "255"},          {"level", " 12 ", "12"},           {"hp", "3.5", "4"},
         {"level", "\t12\r\n", "12"},       {"hp", "2.5", "3"},              {"hp", "-2.5", "-3"},
         {"hp", "-9223372036854775808", "-9223372036854775808"},             {"lastname", QString(32, 'x'), QString(32, 'x')},
+        // name and lastname are latin1, as in game databases: a character latin1 lacks would be stored as "?" by a
+        // lenient server; what latin1 holds (Windows-1252 as the server converts it) is stored.
+        {"name", "łódź", refused},        {"lastname", "Zoë 中", refused},    {"name", "a_\U0001F600", refused},
+        {"lastname", "x\u0080", refused}, {"name", "Æsir €", "Æsir €"},     {"lastname", "d\u2019Arc\u0081", "d\u2019Arc\u0081"},
     };
     for (const bool lenient : {false, true}) {
         if (lenient)
@@ -76,15 +80,16 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
         ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.caption + " " + c.text.toStdString());
-            testdb::exec("UPDATE npc_types SET level = 20, hp = 200, size = 6, lastname = 'Beta' WHERE id = 41");
+            testdb::exec("UPDATE npc_types SET level = 20, hp = 200, size = 6, name = 'Guard Beta', lastname = 'Beta' "
+                         "WHERE id = 41");
             shown().clear();
             const int col = w->NPCGRID->ColIndex(c.caption);
             w->NPCGRID->user_edit(2, col, c.text);
             EXPECT_EQ(w->NPCGRID->CellText(2, col), c.text);
             if (c.stored.isNull()) {
                 EXPECT_EQ(shown(), QStringList{"Error in Value Range/Input!"});
-                EXPECT_EQ(testdb::rows("SELECT level, hp, size, lastname FROM npc_types WHERE id = 41"),
-                          (QList<QStringList>{{"20", "200", "6", "Beta"}}));
+                EXPECT_EQ(testdb::rows("SELECT level, hp, size, name, lastname FROM npc_types WHERE id = 41"),
+                          (QList<QStringList>{{"20", "200", "6", "Guard Beta", "Beta"}}));
             } else {
                 EXPECT_TRUE(shown().isEmpty());
                 EXPECT_EQ(stored(c.caption, 41), c.stored);
@@ -100,40 +105,6 @@ TEST_F(GridEditTest, UnreachableServerShowsBothMessages)
     w->NPCGRID->user_edit(1, 8, "1");
     EXPECT_EQ(shown(), (QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed",
                                     "Error in Value Range/Input!"}));
-}
-
-// name and lastname are latin1, as in game databases: a character latin1 lacks is refused before it is sent, where
-// a lenient server would store "?" for it; what latin1 holds (Windows-1252 as the server converts it) is stored.
-TEST_F(GridEditTest, ANameWithACharacterItsColumnLacksIsRefusedOnStrictAndLenientServers)
-{
-    const struct {
-        const char* caption;
-        QString text;
-        bool stored;
-    } cases[] = {
-        {"name", QStringLiteral("łódź"), false},      {"lastname", QStringLiteral("Zoë 中"), false},
-        {"name", QStringLiteral("a_\U0001F600"), false}, {"lastname", QStringLiteral("x\u0080"), false},
-        {"name", QStringLiteral("Æsir €"), true},     {"lastname", QStringLiteral("d\u2019Arc\u0081"), true},
-    };
-    for (const bool lenient : {false, true}) {
-        if (lenient)
-            use_lenient_session(dir);
-        ASSERT_TRUE(shared_db::reopen());
-        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.caption + " " + c.text.toStdString());
-            testdb::exec("UPDATE npc_types SET name = 'Guard Beta', lastname = 'Beta' WHERE id = 41");
-            shown().clear();
-            const int col = w->NPCGRID->ColIndex(c.caption);
-            w->NPCGRID->user_edit(2, col, c.text);
-            EXPECT_EQ(w->NPCGRID->CellText(2, col), c.text);
-            EXPECT_EQ(shown(), c.stored ? QStringList() : QStringList{"Error in Value Range/Input!"});
-            const QString name = QString::fromLatin1(c.caption) == "name" && c.stored ? c.text : "Guard Beta";
-            const QString lastname = QString::fromLatin1(c.caption) == "lastname" && c.stored ? c.text : "Beta";
-            EXPECT_EQ(testdb::rows("SELECT name, lastname FROM npc_types WHERE id = 41"),
-                      (QList<QStringList>{{name, lastname}}));
-        }
-    }
 }
 
 TEST_F(GridEditTest, TheIdColumnIsRefusedAfterTheWarning)
