@@ -79,7 +79,6 @@ private:
     qint32 zone_id() const;
     QString read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows, QList<int>* grid_rows = nullptr);
     QString read_grid_types(QList<QVariantList>& types, qint64& target);
-    QString owner_problem(qint32 zone, qint64 grid, const QList<std::optional<qint64>>& stored_as, bool& grid_gone);
     void remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows);
 
     std::optional<Shown> shown_;

@@ -173,30 +173,10 @@ void write_waypoints(qint32 zone, qint64 grid, const QList<QVariantList>& rows,
     spawn_db::insert_rows(QStringLiteral("grid_entries"), kEntryColumns, added);
 }
 
-}  // namespace
-
-// After a Save, the picture of each written waypoint is what is stored; a row left out is stored no more.
-void Grid_Edit::remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows)
-{
-    for (PointRow& p : points_)
-        p.number.reset();
-    points_.resize(grids->RowCount());
-    for (int i = 0; i < rows.size(); ++i) {
-        PointRow& p = points_[grid_rows[i] - 1];
-        p.number = rows[i][0].toLongLong();
-        p.read = true;
-        for (int k = 0; k < 4; ++k) {
-            p.stored[k] = rows[i][1 + k].toDouble();
-            p.typed[k] = false;
-        }
-    }
-}
-
 // Inside the save's transaction, with a locking read: the grid's row is still there and so is every waypoint
 // that goes back under the number it was read with. Another session's delete committed meanwhile is waited for
 // and seen here, so waypoints never go into a grid that is gone, nor vanish without a word.
-QString Grid_Edit::owner_problem(qint32 zone, qint64 grid, const QList<std::optional<qint64>>& stored_as,
-                                 bool& grid_gone)
+QString owner_problem(qint32 zone, qint64 grid, const QList<std::optional<qint64>>& stored_as, bool& grid_gone)
 {
     auto& rs = *Module1::db_rs;
     rs.Open(QStringLiteral("SELECT g.id, e.number FROM grid g LEFT JOIN grid_entries e ON e.zoneid = g.zoneid "
@@ -223,6 +203,25 @@ QString Grid_Edit::owner_problem(qint32 zone, qint64 grid, const QList<std::opti
                        .arg(grid) +
                    shown_now;
     return {};
+}
+
+}  // namespace
+
+// After a Save, the picture of each written waypoint is what is stored; a row left out is stored no more.
+void Grid_Edit::remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows)
+{
+    for (PointRow& p : points_)
+        p.number.reset();
+    points_.resize(grids->RowCount());
+    for (int i = 0; i < rows.size(); ++i) {
+        PointRow& p = points_[grid_rows[i] - 1];
+        p.number = rows[i][0].toLongLong();
+        p.read = true;
+        for (int k = 0; k < 4; ++k) {
+            p.stored[k] = rows[i][1 + k].toDouble();
+            p.typed[k] = false;
+        }
+    }
 }
 
 void Grid_Edit::addgridrow_Click()
