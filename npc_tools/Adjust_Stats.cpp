@@ -1,5 +1,6 @@
 #include "Adjust_Stats.h"
 
+#include "BoundRows.h"
 #include "BulkColumn.h"
 #include "ButtonFactory.h"
 #include "LabelProgress.h"
@@ -19,42 +20,19 @@ using Module1::db_conn;
 
 namespace {
 
+using stat_plan::kStatCount;
+using stat_plan::kStats;
+
 constexpr int kIdCol = 1;
 constexpr int kNameCol = 2;
 constexpr int kLevelCol = 4;
 constexpr double kFactors[] = {1, 1.2, 1.5, 2};
-constexpr int kListedSkips = 20;
+constexpr int kListedNpcs = 20;
+constexpr int kRowsPerUpdate = 500;
 
-// The adjusted columns: grid position and column name.
-struct Stat {
-    int col;
-    const char* name;
-};
-constexpr Stat kStats[] = {{8, "hp"},   {19, "mindmg"}, {20, "maxdmg"}, {27, "MR"},  {28, "CR"},  {29, "DR"},
-                           {30, "FR"},  {31, "PR"},     {34, "AC"},     {39, "STR"}, {40, "STA"}, {41, "DEX"},
-                           {42, "AGI"}, {43, "_INT"},   {44, "WIS"},    {45, "CHA"}};
+const QString kAction = QStringLiteral("Stat Adjuster");
 
-const QString& averages_statement()
-{
-    static const QString sql = [] {
-        QStringList parts;
-        for (const Stat& s : kStats)
-            parts << QStringLiteral("CAST(AVG(`%1`) AS UNSIGNED)").arg(QString::fromLatin1(s.name));
-        return QStringLiteral("SELECT %1 FROM npc_types WHERE level = ? AND hp < 32000").arg(parts.join(", "));
-    }();
-    return sql;
-}
-
-const QString& update_statement()
-{
-    static const QString sql = [] {
-        QStringList parts;
-        for (const Stat& s : kStats)
-            parts << QStringLiteral("`%1` = ?").arg(QString::fromLatin1(s.name));
-        return QStringLiteral("UPDATE npc_types SET %1 WHERE id = ?").arg(parts.join(", "));
-    }();
-    return sql;
-}
+QString stat_name(int k) { return QString::fromLatin1(kStats[size_t(k)].name); }
 
 // The level of a row when its cell holds a whole number.
 std::optional<int> row_level(const qv::IGrid& grid, int row)
@@ -64,6 +42,30 @@ std::optional<int> row_level(const qv::IGrid& grid, int row)
     if (!loot::cell_number(grid, row, kLevelCol, v) || std::floor(v) != v || !text::to_int32(v, level))
         return std::nullopt;
     return level;
+}
+
+// A list of NPCs for a message: the first ones, then how many more.
+QString listed(const QStringList& npcs, const QString& separator)
+{
+    QString list = npcs.mid(0, kListedNpcs).join(separator);
+    if (npcs.size() > kListedNpcs)
+        list += QStringLiteral("%1... and %2 more").arg(separator).arg(npcs.size() - kListedNpcs);
+    return list;
+}
+
+// One UPDATE for a batch of NPCs: their sixteen stats joined by id from bound rows.
+void update_batch(const QList<QVariantList>& rows, int from, int to)
+{
+    QStringList names{QStringLiteral("id")}, sets;
+    for (int k = 0; k < kStatCount; ++k) {
+        names << stat_name(k);
+        sets << QStringLiteral("t.`%1` = v.`%1`").arg(stat_name(k));
+    }
+    QVariantList values;
+    const QString selects = bound_rows::select_rows(names, rows, from, to, values);
+    db_conn->Execute(QStringLiteral("UPDATE npc_types t JOIN (%1) v ON t.id = v.id SET %2")
+                         .arg(selects, sets.join(QStringLiteral(", "))),
+                     values);
 }
 
 }  // namespace
@@ -124,10 +126,12 @@ void Adjust_Stats::go()
     if (!shared_db::reopen())
         return;
     skipped_.clear();
+    fixes_.clear();
     const int first = all ? 1 : grid.CurRow();
     const int last = all ? rows : grid.CurRow();
+    bool done = read_plan(first, last);
     LabelProgress progress(w.curr_NPC);
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; done && i <= last; ++i) {
         stat_row = i;
         const std::optional<int> level = row_level(grid, i);
         if (!level) {
@@ -138,75 +142,165 @@ void Adjust_Stats::go()
         stat_level = *level;
         if (progress.due())
             progress.show(QStringLiteral("Working on NPC #") + QString::number(stat_row));
-        if (!update_fix()) {
-            w.curr_NPC->setText(QStringLiteral("NPC SELECTED"));
-            return;
-        }
+        done = update_fix();
     }
+    done = done && write_fixes();
+    plan_.reset();
     w.curr_NPC->setText(QStringLiteral("NPC SELECTED"));
+    if (!done)
+        return;
     const QStringList skipped = skipped_;
     close();
-    if (!skipped.isEmpty()) {
-        QString list = skipped.mid(0, kListedSkips).join(QStringLiteral("\r\n"));
-        if (skipped.size() > kListedSkips)
-            list += QStringLiteral("\r\n... and %1 more").arg(skipped.size() - kListedSkips);
+    if (!skipped.isEmpty())
         ui::msg_box(QStringLiteral("These NPCs were left unchanged - no NPC of their level has hp below 32000 "
                                    "to take averages from:\r\n") +
-                    list);
-    }
+                    listed(skipped, QStringLiteral("\r\n")));
     ui::msg_box(QStringLiteral("DONE!"));
+}
+
+// Reads what the rows first to last need: the columns' types, the sums of their levels and their stored stats.
+bool Adjust_Stats::read_plan(int first, int last)
+{
+    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    try {
+        std::array<bool, kStatCount> whole{};
+        for (int k = 0; k < kStatCount; ++k) {
+            const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
+            whole[size_t(k)] = !type || type->kind == column_types::Kind::Integer;
+        }
+        QList<qint64> levels;
+        QVariantList ids;
+        for (int row = first; row <= last; ++row) {
+            if (const auto level = row_level(grid, row); level && !levels.contains(*level))
+                levels << *level;
+            if (!grid.CellIsEmpty(row, kIdCol))
+                ids << bulk::id_param(grid, row);
+        }
+        plan_.emplace(whole);
+        plan_->read(levels, ids);
+        read_.clear();
+        for (const QVariant& id : ids)
+            if (const auto values = plan_->values_of(id))
+                read_.insert(id.toString(), *values);
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(kAction, e);
+        return false;
+    }
+    return true;
 }
 
 bool Adjust_Stats::update_fix()
 {
-    NPC_EDIT& w = bulk::main_window();
-    qv::IGrid& grid = *w.NPCGRID;
-    try {
-        data::Recordset rs;
-        rs.Open(averages_statement(), db_conn, data::CursorType::Keyset, data::LockType::Optimistic, {stat_level});
-        if (rs.is_null(0)) {
-            rs.Close();
-            skipped_ << QStringLiteral("%1 %2 (level %3)")
-                            .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
-                            .arg(stat_level);
-            return true;
-        }
-        double values[std::size(kStats)];
-        QVariantList params;
-        for (size_t k = 0; k < std::size(kStats); ++k) {
-            values[k] = std::trunc(text::leading_number(rs.text(int(k)))) * stat_factor;
-            params << bulk::number_param(values[k]);
-        }
-        rs.Close();
+    if (!plan_)
+        return false;  // GO reads the plan first
+    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    const std::optional<stat_plan::Values> averages = plan_->averages(stat_level);
+    if (!averages) {
+        skipped_ << QStringLiteral("%1 %2 (level %3)")
+                        .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
+                        .arg(stat_level);
+        return true;
+    }
+    Fix fix{stat_row, grid.CellIsEmpty(stat_row, kIdCol) ? QVariant() : bulk::id_param(grid, stat_row), {}};
+    for (int k = 0; k < kStatCount; ++k) {
+        const double value = (*averages)[size_t(k)] * stat_factor;
         // A lenient server would store the nearest value it can (32767 for 40000 in a smallint).
-        if (const QString refused = misfit_of_row(params); !refused.isEmpty()) {
+        if (const QString refused = misfit_of_row(k, value); !refused.isEmpty()) {
             ui::msg_box(refused);
             return false;
         }
-        params << bulk::id_param(grid, stat_row);
-        db_conn->Execute(update_statement(), params);
-        for (size_t k = 0; k < std::size(kStats); ++k)
-            grid.setCellValue(stat_row, kStats[k].col, values[k]);
-        return true;
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Stat Adjuster"), e);
-        return false;
+        const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
+        fix.values[size_t(k)] = type ? column_types::stored_number(*type, value) : value;
     }
+    if (fix.id.isValid())
+        plan_->store(fix.id, fix.values);
+    fixes_.push_back(fix);
+    return true;
 }
 
-// Why one of the row's new values does not fit its column (empty when all fit). Rows before it are written
-// already, as each row is written when the loop reaches it.
-QString Adjust_Stats::misfit_of_row(const QVariantList& params)
+// Why the row's new value of stat k does not fit its column (empty when it fits). Nothing is written then.
+QString Adjust_Stats::misfit_of_row(int k, double value)
 {
     const qv::IGrid& grid = *bulk::main_window().NPCGRID;
     const QString where = QStringLiteral("NPC %1 %2 (row %3)")
                               .arg(grid.CellText(stat_row, kIdCol), grid.CellText(stat_row, kNameCol))
                               .arg(stat_row);
-    for (size_t k = 0; k < std::size(kStats); ++k)
-        if (const QString refused = npc_types_columns.refusal(db_conn, QStringLiteral("npc_types"),
-                                                              QString::fromLatin1(kStats[k].name),
-                                                              params[qsizetype(k)], where);
-            !refused.isEmpty())
-            return refused + QStringLiteral(" This NPC and those after it were not changed; those before it were.");
-    return {};
+    const QString refused = npc_types_columns.refusal(db_conn, QStringLiteral("npc_types"), stat_name(k),
+                                                      bulk::number_param(value), where);
+    return refused.isEmpty() ? refused : refused + QStringLiteral(" Nothing was changed.");
+}
+
+// Writes every adjusted NPC in one transaction, a batch of NPCs per statement, then shows the stored values
+// in the cells. An NPC listed twice is written once, with its last values.
+bool Adjust_Stats::write_fixes()
+{
+    QList<QVariantList> rows;
+    QHash<QString, qsizetype> at_id;
+    for (const Fix& f : fixes_) {
+        if (!f.id.isValid())
+            continue;
+        QVariantList row{f.id};
+        for (double v : f.values)
+            row << bulk::number_param(v);
+        const auto it = at_id.constFind(f.id.toString());
+        if (it != at_id.constEnd()) {
+            rows[*it] = row;
+            continue;
+        }
+        at_id.insert(f.id.toString(), rows.size());
+        rows << row;
+    }
+    try {
+        db_conn->BeginTrans();
+        for (int from = 0; from < rows.size(); from += kRowsPerUpdate)
+            update_batch(rows, from, std::min<int>(rows.size(), from + kRowsPerUpdate));
+        db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        ui::msg_box(kAction + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message() +
+                    what_stays_changed(rows));
+        return false;
+    }
+    qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    for (const Fix& f : fixes_)
+        for (int k = 0; k < kStatCount; ++k)
+            grid.setCellValue(f.row, kStats[size_t(k)].col, f.values[size_t(k)]);
+    return true;
+}
+
+// After a refused statement: the NPCs whose stats the database kept changed (a table without transactions
+// keeps what ran before), read back and compared with what was read before; their cells show what is stored.
+// Empty when nothing stays changed.
+QString Adjust_Stats::what_stays_changed(const QList<QVariantList>& written)
+{
+    QVariantList ids;
+    for (const QVariantList& r : written)
+        ids << r[0];
+    QHash<QString, stat_plan::Values> now;
+    try {
+        stat_plan::Plan after(std::array<bool, kStatCount>{});
+        after.read({}, ids);
+        for (const QVariant& id : ids)
+            if (const auto values = after.values_of(id))
+                now.insert(id.toString(), *values);
+    } catch (const data::DbError& e) {
+        return QStringLiteral("\r\nWhat was already changed could not be read back:\r\n") + e.message();
+    }
+    qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    QStringList changed;
+    for (const Fix& f : fixes_) {
+        const QString id = f.id.toString();
+        if (!now.contains(id) || now.value(id) == read_.value(id))
+            continue;
+        for (int k = 0; k < kStatCount; ++k)
+            grid.setCellValue(f.row, kStats[size_t(k)].col, now.value(id)[size_t(k)]);
+        const QString npc = QStringLiteral("%1 %2").arg(id, grid.CellText(f.row, kNameCol));
+        if (!changed.contains(npc))
+            changed << npc;
+    }
+    if (changed.isEmpty())
+        return {};
+    return QStringLiteral("\r\nThe table npc_types keeps no transactions, so the stats of these NPCs stay "
+                          "changed: %1. The other NPCs were not changed.")
+        .arg(listed(changed, QStringLiteral(", ")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonEx.h"
+#include "Adjust_Stats_plan.h"
 #include "ColumnTypes.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <vector>
 
 // "Stat Adjuster": sets sixteen combat stats of the selected NPC, or of every listed NPC, to the average of
 // the NPCs of its level times a factor.
@@ -27,14 +30,29 @@ public:
     int stat_level = 0;
 
     void ButtonEx1_Click(int index);
-    // Adjusts row stat_row to the averages of level stat_level times stat_factor, grid and database.
-    // The shared connection must be open. False (the reason shown) when the database refused the write.
+    // Works out row stat_row's new stats, the averages of level stat_level times stat_factor, as the database
+    // will store them, each checked against its column. Nothing is sent here: GO writes every NPC at once,
+    // after the last row was worked out. False (the reason shown) when a value does not fit its column.
     bool update_fix();
 
 private:
+    // One adjusted row and its new stats as they will be stored.
+    struct Fix {
+        int row;
+        QVariant id;
+        stat_plan::Values values;
+    };
+
     void go();
-    QString misfit_of_row(const QVariantList& params);
+    bool read_plan(int first, int last);
+    bool write_fixes();
+    QString what_stays_changed(const QList<QVariantList>& written);
+    QString misfit_of_row(int k, double value);
+
     QStringList skipped_;  // NPCs left unchanged: no averages for their level, or no whole level
+    std::optional<stat_plan::Plan> plan_;
+    std::vector<Fix> fixes_;
+    QHash<QString, stat_plan::Values> read_;  // the adjusted NPCs' stats as read, by id
     // What npc_types' columns hold, read once while the window is open.
     column_types::ColumnTypes npc_types_columns{QStringList{QStringLiteral("npc_types")}};
 };

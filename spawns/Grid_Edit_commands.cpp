@@ -173,6 +173,38 @@ void write_waypoints(qint32 zone, qint64 grid, const QList<QVariantList>& rows,
     spawn_db::insert_rows(QStringLiteral("grid_entries"), kEntryColumns, added);
 }
 
+// Inside the save's transaction, with a locking read: the grid's row is still there and so is every waypoint
+// that goes back under the number it was read with. Another session's delete committed meanwhile is waited for
+// and seen here, so waypoints never go into a grid that is gone, nor vanish without a word.
+QString owner_problem(qint32 zone, qint64 grid, const QList<std::optional<qint64>>& stored_as, bool& grid_gone)
+{
+    auto& rs = *Module1::db_rs;
+    rs.Open(QStringLiteral("SELECT g.id, e.number FROM grid g LEFT JOIN grid_entries e ON e.zoneid = g.zoneid "
+                           "AND e.gridid = g.id WHERE g.zoneid = ? AND g.id = ? FOR UPDATE"),
+            Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, {zone, grid});
+    grid_gone = rs.Eof();
+    QSet<qint64> stored;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs.is_null(1))
+            stored.insert(rs.Fields(1).toLongLong());
+    rs.Close();
+    const QString shown_now = grid_check::nothing_saved() + QStringLiteral(" The window now shows what is stored.");
+    if (grid_gone)
+        return QStringLiteral("Grid %1 of zone %2 is no longer in the database: another session deleted it after "
+                              "its waypoints were shown.")
+                   .arg(grid)
+                   .arg(zone) +
+               shown_now;
+    for (const std::optional<qint64>& number : stored_as)
+        if (number && !stored.contains(*number))
+            return QStringLiteral("Waypoint %1 of grid %2 is no longer in the database: another session deleted or "
+                                  "renumbered it after the grid was shown.")
+                       .arg(*number)
+                       .arg(grid) +
+                   shown_now;
+    return {};
+}
+
 }  // namespace
 
 // After a Save, the picture of each written waypoint is what is stored; a row left out is stored no more.
@@ -331,13 +363,23 @@ void Grid_Edit::Savex_Click()
     const bool known = number_type.kind == column_types::Kind::Integer;
     const qint64 lo = known ? std::max<qint64>(number_type.int_lo, LLONG_MIN / 2) : qint64(kInt32Lo);
     const qint64 hi = known ? qint64(std::min<qulonglong>(number_type.int_hi, LLONG_MAX / 2)) : qint64(kInt32Hi);
-    const bool done = shared_db::in_transaction(QStringLiteral("Save"), [&] {
+    bool grid_gone = false;
+    const auto check = [&] {
+        return with_waypoints ? owner_problem(zone, target, stored_as, grid_gone) : QString();
+    };
+    const spawn_db::Outcome outcome = spawn_db::checked_transaction(QStringLiteral("Save"), check, [&] {
         spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
                                 QStringLiteral("t.zoneid = ?"), {zone});
         if (with_waypoints)
             write_waypoints(zone, target, rows, stored_as, lo, hi);
     });
-    if (!done)
+    if (outcome == spawn_db::Outcome::Refused && grid_gone) {
+        empty_waypoints();  // as after Delete Grid
+        load_grids();
+    } else if (outcome == spawn_db::Outcome::Refused) {
+        showmethegrid_grids(static_cast<qint32>(target));
+    }
+    if (outcome != spawn_db::Outcome::Done)
         return;
     if (with_waypoints) {
         remember_saved(rows, grid_rows);

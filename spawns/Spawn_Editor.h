@@ -109,6 +109,7 @@ private:
     void fill_group_row(int row, const data::Recordset& rs);
     QString placeholder_misfit(qint64 npc, const QString& zone);
     void clear_details();
+    void show_stored(qint32 group);
     bool ask_tool_value(const QString& prompt, const QString& action, const QString& table, const QString& column,
                         qint64& value);
     QList<qint32> listed_groups() const;

@@ -74,6 +74,44 @@ void Spawn_Editor::fill_group_row(int row, const data::Recordset& rs)
     read_names_.insert(rs.Fields(0).toLongLong(), rs.text(1));
 }
 
+// After a save refused because another session changed the group: the listed groups' rows as stored (the
+// rows of a group that is gone leave the list, as after a delete), and the group's members and spawn points.
+void Spawn_Editor::show_stored(qint32 group)
+{
+    QVariantList ids{group};
+    for (qint32 id : listed_groups())
+        ids << id;
+    QHash<qlonglong, int> stored_at;  // group id -> a row of the result
+    auto& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT ") + kGroupColumns +
+                    QStringLiteral(" FROM spawngroup WHERE spawngroup.id IN (%1)").arg(loot::placeholders(ids.size())),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, ids);
+        for (int i = 0; !rs.Eof(); ++i, rs.MoveNext())
+            stored_at.insert(rs.Fields(0).toLongLong(), i);
+        for (int row = spawngroup_grid->RowCount(); row >= 1; --row) {
+            qint64 id = 0;
+            if (!spawn_db::whole_number(spawngroup_grid->CellText(row, 1), INT_MIN, INT_MAX, id) || id == 0)
+                continue;
+            if (!stored_at.contains(id)) {
+                spawngroup_grid->RemoveRow(row);
+                continue;
+            }
+            rs.Move(stored_at.value(id));
+            fill_group_row(row, rs);
+        }
+        rs.Close();
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Reading the spawn groups"), e);
+        return;
+    }
+    clear_details();
+    if (!stored_at.contains(group))
+        return;
+    selected_spawngroup = group;
+    decode_spawn_data();
+}
+
 void Spawn_Editor::LiteBtnCtrl1_Click()
 {
     LiteBtnCtrl1->setCaption(QStringLiteral("WORKING.."));

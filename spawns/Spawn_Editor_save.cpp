@@ -98,6 +98,7 @@ struct SpawnSave {
     QString read_members(Spawn_Editor& w);
     QString read_points(Spawn_Editor& w);
     QString check_names(Spawn_Editor& w) const;
+    QString check_owner(qint32 target) const;
     void write(qint32 target) const;
 };
 
@@ -265,6 +266,70 @@ QString SpawnSave::read(Spawn_Editor& w)
     return problem;
 }
 
+namespace {
+
+const QString kShownNow = QStringLiteral(" The window now shows what is stored.");
+
+// Locks the group's row and the spawn points `ids` (a batch per statement) and gives each point's group.
+// False when the group's row is gone.
+bool lock_group_and_points(qint32 group, const QVariantList& ids, QHash<qlonglong, QVariant>& group_of)
+{
+    bool found = false;
+    auto& rs = *Module1::db_rs;
+    int start = 0;
+    do {
+        const QVariantList part = ids.mid(start, spawn_db::kBatch);
+        const QString points = part.isEmpty() ? QStringLiteral("FALSE")
+                                              : QStringLiteral("p.id IN (%1)").arg(loot::placeholders(part.size()));
+        rs.Open(QStringLiteral("SELECT g.id, p.id, p.spawngroupID FROM spawngroup g LEFT JOIN spawn2 p ON %1 "
+                               "WHERE g.id = ? FOR UPDATE")
+                    .arg(points),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part + QVariantList{group});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            found = true;
+            if (!rs.is_null(1))
+                group_of.insert(rs.Fields(1).toLongLong(), rs.Fields(2));
+        }
+        rs.Close();
+        start += spawn_db::kBatch;
+    } while (found && start < ids.size());
+    return found;
+}
+
+}  // namespace
+
+// Inside the save's transaction, with locking reads: the group's row is still there and every spawn point
+// updated by id still belongs to it. Another session's delete or move committed meanwhile is waited for and
+// seen here, so members and spawn points never go into a group that is gone, nor into another group's rows.
+QString SpawnSave::check_owner(qint32 target) const
+{
+    if (!with_members)
+        return {};  // only the listed groups' own rows are updated
+    QVariantList ids;
+    for (const QVariantList& p : kept_points)
+        ids << p[0];
+    QHash<qlonglong, QVariant> group_of;
+    if (!lock_group_and_points(target, ids, group_of))
+        return QStringLiteral("Spawn group %1 is no longer in the database: another session deleted it after it "
+                              "was shown.")
+                   .arg(target) +
+               grid_check::nothing_saved() + kShownNow;
+    for (const QVariant& id : ids) {
+        const QVariant group = group_of.value(id.toLongLong());
+        if (group.isValid() && group.toLongLong() == target)
+            continue;
+        const QString what = group.isValid() ? QStringLiteral("moved it to spawn group %1").arg(group.toString())
+                                             : QStringLiteral("deleted it");
+        return QStringLiteral("Spawn point %1 no longer belongs to spawn group %2: another session %3 after the "
+                              "group was shown.")
+                   .arg(id.toString())
+                   .arg(target)
+                   .arg(what) +
+               grid_check::nothing_saved() + kShownNow;
+    }
+    return {};
+}
+
 void SpawnSave::write(qint32 target) const
 {
     spawn_db::update_by_key(QStringLiteral("spawngroup"), QStringLiteral("id"), kGroupFields, groups);
@@ -310,7 +375,11 @@ void Spawn_Editor::save_Click()
     if (!spawn_db::checks_pass(QStringLiteral("Save"), [&] { return s.read(*this); }))
         return;
     const qint32 target = shown_group_;
-    if (!shared_db::in_transaction(QStringLiteral("Save"), [&] { s.write(target); }))
+    const spawn_db::Outcome outcome = spawn_db::checked_transaction(
+        QStringLiteral("Save"), [&] { return s.check_owner(target); }, [&] { s.write(target); });
+    if (outcome == spawn_db::Outcome::Refused)
+        show_stored(target);
+    if (outcome != spawn_db::Outcome::Done)
         return;
     for (const QVariantList& g : s.groups)
         read_names_.insert(g[0].toLongLong(), g[1].toString());

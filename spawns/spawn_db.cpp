@@ -77,6 +77,28 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
     return problem.isEmpty();
 }
 
+Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
+                            const std::function<void()>& work)
+{
+    if (!shared_db::reopen())
+        return Outcome::Failed;
+    try {
+        Module1::db_conn->BeginTrans();
+        if (const QString problem = check(); !problem.isEmpty()) {
+            shared_db::roll_back();
+            ui::msg_box(problem);
+            return Outcome::Refused;
+        }
+        work();
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        shared_db::show_failure(action, e);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty)
 {
     return {col, kind, -HUGE_VAL, HUGE_VAL, empty};

@@ -36,6 +36,16 @@ QVariantList id_values(const QList<qint32>& ids);
 // the message shown, when a check found a problem (its message) or a read failed.
 bool checks_pass(const QString& action, const std::function<QString()>& check);
 
+// How a checked transaction ended.
+enum class Outcome { Done, Refused, Failed };
+
+// Runs `work` in one transaction on the shared connection, opened anew, once `check` found nothing wrong.
+// `check` runs first inside the transaction (locking reads, so that rows another session changes meanwhile
+// are waited for and seen). A problem it finds rolls the transaction back and is shown as it stands
+// (Refused); a refused statement rolls it back and is shown as the action's failure (Failed).
+Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
+                            const std::function<void()>& work);
+
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);
 

@@ -38,6 +38,29 @@ struct StatAdjuster : ListedNpcsFixture {
         add_npc(id, QStringLiteral("npc_%1").arg(id), row);
     }
     QString stored(qint32 id, const QString& column = "hp") const { return npc_value(id, column); }
+    static QString checksum() { return testdb::rows("CHECKSUM TABLE npc_types").first().value(1); }
+    // The sixteen stats of every listed NPC, stored and in the grid, one line per row.
+    QStringList stored_rows() const
+    {
+        QStringList out;
+        for (int r = 1; r <= w->NPCGRID->RowCount(); ++r) {
+            const auto db = testdb::rows(QStringLiteral("SELECT %1 FROM npc_types WHERE id = ?").arg(kStats.join(',')),
+                                         {w->NPCGRID->CellText(r, 1)});
+            out << (db.isEmpty() ? QStringLiteral("(no row)") : db[0].join(','));
+        }
+        return out;
+    }
+    QStringList cell_rows() const
+    {
+        QStringList out;
+        for (int r = 1; r <= w->NPCGRID->RowCount(); ++r) {
+            QStringList cells;
+            for (const QString& s : kStats)
+                cells << cell(r, s);
+            out << cells.join(',');
+        }
+        return out;
+    }
 };
 
 TEST_F(StatAdjuster, FactorsTimesTheLevelsAverage)
@@ -47,7 +70,7 @@ TEST_F(StatAdjuster, FactorsTimesTheLevelsAverage)
         int average;
         const char* cell;
         const char* in_db;
-    } cases[] = {{0, 1000, "1000", "1000"}, {1, 1001, "1201.2", "1201"}, {2, 1000, "1500", "1500"},
+    } cases[] = {{0, 1000, "1000", "1000"}, {1, 1001, "1201", "1201"}, {2, 1000, "1500", "1500"},
                  {3, 1000, "2000", "2000"}};
     for (const auto& c : cases) {
         w->NPCGRID->Clear();
@@ -80,7 +103,7 @@ TEST_F(StatAdjuster, DesignValuesAdjustEveryListedNpcInOrder)
     shown().clear();
     const long long before = data::statements_sent();
     t->ButtonEx1_Click(0);
-    EXPECT_LE(data::statements_sent() - before, 9) << "the columns' types, then an average and an update per NPC";
+    EXPECT_LE(data::statements_sent() - before, 4) << "the columns' types, the levels' sums, the NPCs, one update";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Row 1: (1000 + 2000 + 3000) / 3 = 2000, doubled. Row 2 sees row 1's new 4000: (4000 + 2000 + 3000) / 3.
     EXPECT_EQ(stored(1), "4000");
@@ -92,6 +115,135 @@ TEST_F(StatAdjuster, DesignValuesAdjustEveryListedNpcInOrder)
     EXPECT_EQ(shown(), QStringList{"DONE!"});
     EXPECT_FALSE(forms::loaded<Adjust_Stats>());
     EXPECT_EQ(w->curr_NPC->text(), "NPC SELECTED");
+}
+
+// The averages are read once per level and kept up to date as each NPC is adjusted: the result is the one of
+// reading each NPC's averages after the NPCs before it were written, worked out here on a copy of the table.
+TEST_F(StatAdjuster, ReadingEachLevelOnceGivesWhatReadingItPerNpcGives)
+{
+    QStringList values;
+    for (int id = 1; id <= 60; ++id) {
+        const int level = 20 + id % 3;
+        const int hp = id == 7 ? 40000 : 900 + id * 37 % 400;  // NPC 7 joins the averages once adjusted
+        const int resist = id % 3 == 2 ? -40 - id : id * 13 % 90;  // level 22 averages a negative resist
+        values << QString("(%1,'npc_%1',%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,%14,%15,%16,%17,%18)")
+                      .arg(id)
+                      .arg(level)
+                      .arg(hp)
+                      .arg(id * 7 % 50 + 1)
+                      .arg(id * 11 % 80 + 50)
+                      .arg(resist)
+                      .arg(resist + 1)
+                      .arg(-resist)
+                      .arg(id % 2)
+                      .arg(resist * 2)
+                      .arg(id * 29 % 300 - 100)
+                      .arg(id * 3 % 255)
+                      .arg(id * 5 % 255)
+                      .arg(id * 7 % 255)
+                      .arg(id * 9 % 255)
+                      .arg(id * 11 % 255)
+                      .arg(id * 13 % 255)
+                      .arg(id * 17 % 255);
+    }
+    testdb::exec("INSERT INTO npc_types (id, name, level, " + kStats.join(',') + ") VALUES " + values.join(','));
+    testdb::exec("UPDATE npc_types SET level = 21 WHERE id = 30");  // listed at level 20 below
+    for (int id = 1; id <= 60; ++id) {
+        if (id % 10 == 5)
+            continue;  // not listed, but in the averages
+        add_grid_row({{"id", id}, {"name", QString("npc_%1").arg(id)}, {"level", id == 30 ? 20 : 20 + id % 3}});
+    }
+    add_grid_row({{"id", 999}, {"name", "no_row"}, {"level", 20}});
+
+    // What reading the averages NPC by NPC gives, on a copy.
+    testdb::exec("DROP TABLE IF EXISTS npc_copy");
+    testdb::exec("CREATE TABLE npc_copy LIKE npc_types");
+    testdb::exec("INSERT INTO npc_copy SELECT * FROM npc_types");
+    QStringList averages, sets;
+    for (const QString& stat : kStats) {
+        averages << QString("CAST(AVG(`%1`) AS UNSIGNED)").arg(stat);
+        sets << QString("`%1` = ?").arg(stat);
+    }
+    for (int r = 1; r <= w->NPCGRID->RowCount(); ++r) {
+        const auto avg = testdb::rows("SELECT " + averages.join(',') + " FROM npc_copy WHERE level = ? AND hp < 32000",
+                                      {cell(r, "level").toInt()});
+        QVariantList params;
+        for (const QString& a : avg[0])
+            params << a.toDouble() * 1.2;
+        params << cell(r, "id").toInt();
+        testdb::exec("UPDATE npc_copy SET " + sets.join(',') + " WHERE id = ?", params);
+    }
+    const QString expected = testdb::rows("CHECKSUM TABLE npc_copy").first().value(1);
+    testdb::exec("DROP TABLE npc_copy");
+
+    const long long before = data::statements_sent();
+    go(1);
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    EXPECT_LE(data::statements_sent() - before, 4) << "the columns' types, the levels' sums, the NPCs, one update";
+    EXPECT_EQ(checksum(), expected);
+    EXPECT_EQ(cell_rows().mid(0, 54), stored_rows().mid(0, 54));
+}
+
+// With factor 1.5 an odd average gives a half: the cells show the whole number the database stores.
+TEST_F(StatAdjuster, CellsShowWhatTheDatabaseStores)
+{
+    for (const bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        w->NPCGRID->Clear();
+        testdb::exec("DELETE FROM npc_types");
+        add_stats_npc(1, 20, 1003);
+        add_stats_npc(2, 30, 1001);
+        add_stats_npc(3, 31, 7);
+        add_stats_npc(4, 31, 8);  // 7.5 on average: 8, then 12 after the factor
+        go(2);
+        EXPECT_EQ(shown(), QStringList{"DONE!"});
+        EXPECT_EQ(cell_rows(), stored_rows()) << "lenient " << lenient;
+        for (const QString& c : cell_rows())
+            EXPECT_FALSE(c.contains('.')) << c.toStdString();
+        EXPECT_EQ(stored(4), "15");  // (12 + 8) / 2 = 10, times 1.5
+    }
+}
+
+// Every NPC is written in one transaction, some hundreds per statement. A statement the database refuses at
+// the last NPC leaves every NPC as it was on a table with transactions; on one without, the message names the
+// NPCs that stay changed, and their cells show what is stored.
+TEST_F(StatAdjuster, ARefusalAtTheLastNpcUndoesEveryNpcOrSaysWhichStayChanged)
+{
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        w->NPCGRID->Clear();
+        testdb::exec("DELETE FROM npc_types");
+        set_engine(engine);
+        add_many(1, 501, 20, 1000);
+        testdb::exec("CREATE TRIGGER refuse_stats BEFORE UPDATE ON npc_types FOR EACH ROW "
+                     "IF NEW.id = 501 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stats refused'; END IF");
+        const QString before = checksum();
+        go(3);
+        testdb::exec("DROP TRIGGER refuse_stats");
+        ASSERT_EQ(shown().size(), 1) << engine;
+        EXPECT_TRUE(shown()[0].startsWith("Stat Adjuster stopped - the database refused a statement:\r\n"));
+        EXPECT_TRUE(shown()[0].contains("stats refused"));
+        EXPECT_TRUE(forms::loaded<Adjust_Stats>());
+        EXPECT_EQ(stored(501), "1000");
+        EXPECT_EQ(cell(501, "hp"), "1000");
+        if (QString(engine) == "InnoDB") {
+            EXPECT_FALSE(shown()[0].contains("keeps no transactions")) << shown()[0].toStdString();
+            EXPECT_EQ(checksum(), before);
+            EXPECT_EQ(cell(1, "hp"), "1000");
+            continue;
+        }
+        EXPECT_TRUE(shown()[0].endsWith("\r\nThe table npc_types keeps no transactions, so the stats of these NPCs "
+                                        "stay changed: 1 npc_1, 2 npc_2, 3 npc_3, 4 npc_4, 5 npc_5, 6 npc_6, 7 npc_7, "
+                                        "8 npc_8, 9 npc_9, 10 npc_10, 11 npc_11, 12 npc_12, 13 npc_13, 14 npc_14, 15 "
+                                        "npc_15, 16 npc_16, 17 npc_17, 18 npc_18, 19 npc_19, 20 npc_20, ... and 480 "
+                                        "more. The other NPCs were not changed."))
+            << shown()[0].toStdString();
+        EXPECT_EQ(cell(1, "hp"), "2000");
+        EXPECT_EQ(stored(1), "2000");
+        EXPECT_EQ(cell(500, "hp"), stored(500));
+        EXPECT_EQ(cell(500, "STR"), stored(500, "STR"));
+    }
+    set_engine("InnoDB");
 }
 
 TEST_F(StatAdjuster, NothingToWorkOn)
@@ -139,9 +291,9 @@ TEST_F(StatAdjuster, OtherColumnsKeepTheirStoredValues)
     EXPECT_EQ(stored(1, "name"), "npc_1");
 }
 
-// Twice an average MR of 20000 does not fit the smallint column: refused for that NPC before its write, on a
-// lenient server too (it would store 32767); the NPCs before it are adjusted, it and those after it are not.
-TEST_F(StatAdjuster, AValueTheColumnCannotHoldStopsBeforeThatNpcOnALenientServer)
+// Twice an average MR of 20000 does not fit the smallint column: every NPC's values are checked before the
+// first write, so nothing is written, on a lenient server too (it would store 32767).
+TEST_F(StatAdjuster, AValueTheColumnCannotHoldStopsBeforeAnythingIsWrittenOnALenientServer)
 {
     add_stats_npc(1, 20, 1000);
     add_stats_npc(2, 30, 20000);
@@ -149,16 +301,13 @@ TEST_F(StatAdjuster, AValueTheColumnCannotHoldStopsBeforeThatNpcOnALenientServer
     use_lenient_session(dir);
     ASSERT_TRUE(shared_db::reopen());
     ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const QString before = testdb::scalar("CHECKSUM TABLE npc_types");
     go(3);
     EXPECT_EQ(shown(), QStringList{"NPC 2 npc_2 (row 2): \"MR\" cannot hold \"40000\": it holds whole numbers from "
-                                   "-32768 to 32767. This NPC and those after it were not changed; those before it "
-                                   "were."});
-    EXPECT_EQ(stored(1), "2000");
-    EXPECT_EQ(stored(2, "MR"), "20000");
-    EXPECT_EQ(stored(2), "20000");
-    EXPECT_EQ(stored(3), "1000");
+                                   "-32768 to 32767. Nothing was changed."});
+    EXPECT_EQ(testdb::scalar("CHECKSUM TABLE npc_types"), before);
+    EXPECT_EQ(cell(1, "hp"), "1000");
     EXPECT_EQ(cell(2, "MR"), "20000");
-    EXPECT_EQ(cell(2, "hp"), "20000");
     EXPECT_TRUE(forms::loaded<Adjust_Stats>());
 }
 

@@ -4,6 +4,7 @@
 #include "LiteBtnCtrl.h"
 #include "ModuleFixture.h"
 #include "Random.h"
+#include "other_session.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -251,8 +252,8 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
     long long sent = data::statements_sent();
     e->Savex->trigger();
     // The column types (once per window), the types of 53 grids, the delete, the updates of 1,200 waypoints
-    // (500 a statement).
-    EXPECT_LE(data::statements_sent() - sent, 6);
+    // (500 a statement), and the locking read of the grid's row and waypoints.
+    EXPECT_LE(data::statements_sent() - sent, 7);
     EXPECT_EQ(checksums(), before);
 
     // Insert at the top renumbers every waypoint: they move aside and back, 500 a statement, and one insert.
@@ -260,9 +261,70 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
     emit e->addrow->Click();
     sent = data::statements_sent();
     e->Savex->trigger();
-    EXPECT_LE(data::statements_sent() - sent, 9);
+    EXPECT_LE(data::statements_sent() - sent, 10);
     EXPECT_EQ(testdb::scalar("SELECT SUM(centerpoint) FROM grid_entries WHERE zoneid=68 AND gridid=10 AND number % 2 = 0"),
               "600");  // each centerpoint moved with its waypoint, numbered one higher
+}
+
+// Another session deletes the shown grid, or one of its waypoints, after the window read it; committed before
+// Save, or held open until Save waits for it. Save refuses, names what is gone, writes nothing, and shows what is
+// stored; no waypoint is left without its grid.
+TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
+{
+    using namespace std::chrono_literals;
+    const QStringList delete_grid = {"DELETE FROM grid WHERE zoneid=68 AND id=1",
+                                     "DELETE FROM grid_entries WHERE zoneid=68 AND gridid=1"};
+    const char* grid_gone = "Grid 1 of zone 68 is no longer in the database: another session deleted it after its "
+                            "waypoints were shown. Nothing was saved. The window now shows what is stored.";
+    const struct {
+        QStringList change;
+        bool held;        // committed only after Save started
+        bool added_row;   // the user added a waypoint
+        const char* message;
+        const char* list_after;  // the grid list afterwards
+        int rows_after;          // waypoints shown afterwards
+    } cases[] = {
+        {delete_grid, false, false, grid_gone, "2,7", 0},
+        {delete_grid, false, true, grid_gone, "2,7", 0},
+        {delete_grid, true, true, grid_gone, "2,7", 0},
+        {{"DELETE FROM grid_entries WHERE zoneid=68 AND gridid=1 AND number=5"}, true, false,
+         "Waypoint 5 of grid 1 is no longer in the database: another session deleted or renumbered it after the "
+         "grid was shown. Nothing was saved. The window now shows what is stored.",
+         "1,2,7", 2},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Grid_Edit* e = editor();
+        e->allgrids->user_press(1, 2);
+        e->allgrids->setCellValue(2, 2, 9);  // another grid's type: not written either
+        if (c.added_row)
+            emit e->plusrow->Click();
+        shown().clear();
+        if (c.held) {
+            OtherSession other(c.change, 1500ms);
+            ASSERT_TRUE(other.changed()) << other.error().toStdString();
+            e->Savex->trigger();
+            other.finish();
+            EXPECT_TRUE(other.error().isEmpty()) << other.error().toStdString();
+        } else {
+            for (const QString& sql : c.change)
+                testdb::exec(sql);
+            const QString before = checksums();
+            e->Savex->trigger();
+            EXPECT_EQ(checksums(), before);
+        }
+        EXPECT_EQ(shown(), QStringList{c.message}) << c.change.join(';').toStdString();
+        EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid WHERE type=9"), "0");
+        EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM grid_entries e WHERE NOT EXISTS (SELECT 1 FROM grid g WHERE "
+                                 "g.zoneid=e.zoneid AND g.id=e.gridid)"),
+                  "0");
+        QStringList listed;
+        for (int r = 1; r <= e->allgrids->RowCount(); ++r)
+            listed << e->allgrids->CellText(r, 1);
+        EXPECT_EQ(listed.join(','), c.list_after);
+        EXPECT_EQ(e->grids->RowCount(), c.rows_after);
+    }
 }
 
 // A cell the column cannot hold, as the server reports it (here a pause column of small unsigned numbers),
