@@ -1,5 +1,5 @@
 #include "loot_fixture.h"
-#include "other_session.h"
+#include "OtherSession.h"
 
 // Another session changes the stored loot and commits while "Save Loot" runs: the save waits for it, sees the
 // change and refuses, and never writes the panel's older values over it.
@@ -43,17 +43,11 @@ TEST_F(LootSaveRace, AChangeCommittedWhileTheSaveRunsIsRefusedAndKept)
         select_npc(1);
         w->lootstuff->setCellValue(2, 4, 45);  // the user's own edit, which is not saved either
         shown().clear();
-        bool waited = false;
-        OtherSession other([&](OtherSession& s) {
-            s.conn().BeginTrans();
-            s.conn().Execute(c.change);
-            s.started();
-            waited = s.wait_until_someone_waits();
-        });  // commits once the save waits for its rows
+        OtherSession other(OtherSession::change_until_waited({c.change}));  // commits once the save waits
         save();
         other.join();
         ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(waited) << c.change;
+        EXPECT_TRUE(other.waited) << c.change;
         EXPECT_EQ(shown(), QStringList{refusal(c.said)}) << c.change;
         EXPECT_EQ(testdb::scalar(c.kept), c.value) << c.change;
         EXPECT_EQ(testdb::scalar("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1003"), "12.5");

@@ -4,7 +4,7 @@
 #include "LiteBtnCtrl.h"
 #include "ModuleFixture.h"
 #include "Random.h"
-#include "other_session.h"
+#include "OtherSession.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -271,7 +271,6 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
 // stored; no waypoint is left without its grid.
 TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
 {
-    using namespace std::chrono_literals;
     const QStringList delete_grid = {"DELETE FROM grid WHERE zoneid=68 AND id=1",
                                      "DELETE FROM grid_entries WHERE zoneid=68 AND gridid=1"};
     const char* grid_gone = "Grid 1 of zone 68 is no longer in the database: another session deleted it after its "
@@ -302,11 +301,11 @@ TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
             emit e->plusrow->Click();
         shown().clear();
         if (c.held) {
-            OtherSession other(c.change, 1500ms);
-            ASSERT_TRUE(other.changed()) << other.error().toStdString();
+            OtherSession other(OtherSession::change_until_waited(c.change));
             e->Savex->trigger();
-            other.finish();
-            EXPECT_TRUE(other.error().isEmpty()) << other.error().toStdString();
+            other.join();
+            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+            EXPECT_TRUE(other.waited);
         } else {
             for (const QString& sql : c.change)
                 testdb::exec(sql);

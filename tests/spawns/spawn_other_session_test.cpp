@@ -1,11 +1,10 @@
-#include "other_session.h"
+#include "OtherSession.h"
 #include "spawn_fixture.h"
 
 #include "LiteBtnCtrl.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 
 const QStringList kDeleteGroup10 = {"DELETE FROM spawngroup WHERE id=10", "DELETE FROM spawnentry WHERE spawngroupID=10",
                                     "DELETE FROM spawn2 WHERE spawngroupID=10"};
@@ -127,12 +126,12 @@ TEST_F(SpawnSaveOtherSession, AChangeCommittedWhileSaveRunsIsWaitedForAndRefused
         e->spawngroup_grid->user_edit(1, 3, "5");
         QString committed;
         {
-            OtherSession other(c.change, 1500ms);
-            ASSERT_TRUE(other.changed()) << other.error().toStdString();
+            OtherSession other(OtherSession::change_until_waited(c.change));
             shown().clear();
             e->save->trigger();
-            other.finish();
-            EXPECT_TRUE(other.error().isEmpty()) << other.error().toStdString();
+            other.join();
+            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+            EXPECT_TRUE(other.waited);
         }
         EXPECT_EQ(shown(), QStringList{c.message});
         EXPECT_EQ(orphans(), "0");

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,6 +31,19 @@ public:
             thread_.join();
     }
 
+    // Work that begins a transaction, runs `statements`, lets the test's thread go on, and commits once another
+    // session has waited for its locks (or after 20 seconds); `waited` tells which.
+    static Work change_until_waited(QStringList statements)
+    {
+        return [statements](OtherSession& s) {
+            s.conn().BeginTrans();
+            for (const QString& sql : statements)
+                s.conn().Execute(sql);
+            s.started();
+            s.waited = s.wait_until_someone_waits();
+        };
+    }
+
     // On the session's thread: the connection, and telling the test's thread to go on.
     data::Connection& conn() { return *conn_; }
     void started() { started_ = true; }
@@ -49,7 +63,8 @@ public:
     }
     qlonglong id() { return count("SELECT CONNECTION_ID()"); }
 
-    QString failure;  // what the database refused, if anything
+    QString failure;      // what the database refused, if anything
+    bool waited = false;  // change_until_waited: another session waited for the change's locks
 
 private:
     void run(const Work& work)
