@@ -99,6 +99,7 @@ struct SpawnSave {
     QString read_points(Spawn_Editor& w);
     QString check_names(Spawn_Editor& w) const;
     QString check_owner(qint32 target) const;
+    QList<spawn_db::TouchedPart> touched(qint32 target) const;
     void write(qint32 target) const;
 };
 
@@ -330,6 +331,38 @@ QString SpawnSave::check_owner(qint32 target) const
     return {};
 }
 
+// The rows the save writes, read before and after a refused statement to say what a table without
+// transactions keeps.
+QList<spawn_db::TouchedPart> SpawnSave::touched(qint32 target) const
+{
+    const auto select = [](const QString& key, const QStringList& columns, const QString& from) {
+        return QStringLiteral("SELECT `%1`, `%2` FROM %3").arg(key, columns.join(QStringLiteral("`, `")), from);
+    };
+    QList<spawn_db::TouchedPart> parts;
+    QVariantList ids;
+    for (const QVariantList& g : groups)
+        ids << g[0];
+    if (!ids.isEmpty())
+        parts << spawn_db::TouchedPart{
+            QStringLiteral("spawngroup"), QStringLiteral("the listed spawn groups"), QStringLiteral("spawn group"),
+            select(QStringLiteral("id"), kGroupFields,
+                   QStringLiteral("spawngroup WHERE id IN (%1)").arg(loot::placeholders(ids.size()))),
+            ids};
+    if (with_members)
+        parts << spawn_db::TouchedPart{QStringLiteral("spawnentry"),
+                                       QStringLiteral("the members of spawn group %1").arg(target),
+                                       QStringLiteral("member NPC"),
+                                       select(QStringLiteral("npcID"), {QStringLiteral("chance")},
+                                              QStringLiteral("spawnentry WHERE spawngroupID = ?")),
+                                       {target}};
+    if (with_points)
+        parts << spawn_db::TouchedPart{
+            QStringLiteral("spawn2"), QStringLiteral("the spawn points of spawn group %1").arg(target),
+            QStringLiteral("spawn point"),
+            select(QStringLiteral("id"), kPointFields, QStringLiteral("spawn2 WHERE spawngroupID = ?")), {target}};
+    return parts;
+}
+
 void SpawnSave::write(qint32 target) const
 {
     spawn_db::update_by_key(QStringLiteral("spawngroup"), QStringLiteral("id"), kGroupFields, groups);
@@ -375,9 +408,10 @@ void Spawn_Editor::save_Click()
     if (!spawn_db::checks_pass(QStringLiteral("Save"), [&] { return s.read(*this); }))
         return;
     const qint32 target = shown_group_;
+    spawn_db::TouchedRows touched(s.touched(target));
     const spawn_db::Outcome outcome = spawn_db::checked_transaction(
-        QStringLiteral("Save"), [&] { return s.check_owner(target); }, [&] { s.write(target); });
-    if (outcome == spawn_db::Outcome::Refused)
+        QStringLiteral("Save"), [&] { return s.check_owner(target); }, [&] { s.write(target); }, &touched);
+    if (outcome == spawn_db::Outcome::Refused || outcome == spawn_db::Outcome::PartWritten)
         show_stored(target);
     if (outcome != spawn_db::Outcome::Done)
         return;

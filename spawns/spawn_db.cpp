@@ -78,7 +78,7 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 }
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work)
+                            const std::function<void()>& work, TouchedRows* touched)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
@@ -89,12 +89,20 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
             ui::msg_box(problem);
             return Outcome::Refused;
         }
+        if (touched)
+            touched->read_before();
         work();
         Module1::db_conn->CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(action, e);
-        return Outcome::Failed;
+        const QString kept = touched ? touched->stays_changed() : QString();
+        if (kept.isEmpty()) {
+            shared_db::show_failure(action, e);
+            return Outcome::Failed;
+        }
+        ui::msg_box(action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message() +
+                    QStringLiteral("\r\n") + kept + QStringLiteral(" The window now shows what is stored."));
+        return Outcome::PartWritten;
     }
     return Outcome::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid_check.h"
+#include "touched_rows.h"
 
 #include <QList>
 #include <QString>
@@ -37,14 +38,17 @@ QVariantList id_values(const QList<qint32>& ids);
 bool checks_pass(const QString& action, const std::function<QString()>& check);
 
 // How a checked transaction ended.
-enum class Outcome { Done, Refused, Failed };
+enum class Outcome { Done, Refused, Failed, PartWritten };
 
 // Runs `work` in one transaction on the shared connection, opened anew, once `check` found nothing wrong.
 // `check` runs first inside the transaction (locking reads, so that rows another session changes meanwhile
 // are waited for and seen). A problem it finds rolls the transaction back and is shown as it stands
-// (Refused); a refused statement rolls it back and is shown as the action's failure (Failed).
+// (Refused); a refused statement rolls it back and is shown as the action's failure (Failed). With `touched`,
+// the rows the work writes are read before it when a table keeps no transactions: when such a table keeps
+// part of the work after a refused statement, the failure also says what stays changed (PartWritten), and the
+// window is to show the stored rows again.
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work);
+                            const std::function<void()>& work, TouchedRows* touched = nullptr);
 
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);

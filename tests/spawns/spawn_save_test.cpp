@@ -367,16 +367,28 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown(), QStringList{"DONE!"});
-    // The column types (once per window), the locking read of the shown group and its spawn points, the 200
-    // groups, the members, the spawn points, and the shown group read again; no name changed, so no name check.
-    EXPECT_LE(data::statements_sent() - sent, 7);
+    // The column types (once per window), the locking read of the shown group and its spawn points, which
+    // tables keep no transactions, the 200 groups, the members, the spawn points, and the shown group read
+    // again; no name changed, so no name check.
+    EXPECT_LE(data::statements_sent() - sent, 8);
     EXPECT_EQ(checksums(), before);
     // A renamed group adds the name check; the column types are not read again.
     e->spawngroup_grid->user_edit(7, 2, "renamed_7");
     sent = data::statements_sent();
     save(e);
-    EXPECT_LE(data::statements_sent() - sent, 7);
+    EXPECT_LE(data::statements_sent() - sent, 8);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawngroup WHERE name='renamed_7'"), "1");
+    // Tables without transactions: the rows the save writes are read first, one statement a table.
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+    const QString before_myisam = checksums();
+    sent = data::statements_sent();
+    save(e);
+    EXPECT_EQ(shown().last(), "DONE!");
+    EXPECT_LE(data::statements_sent() - sent, 11);
+    EXPECT_EQ(checksums(), before_myisam);
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
 }
 
 // ---- new group, delete, rows ----

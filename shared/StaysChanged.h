@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// What a save that stopped part-way leaves behind on tables that keep no transactions (MyISAM): a rollback
+// undoes nothing there, so the statements that ran before the refused one stay, and so may the first rows of
+// the refused one. The window compares the rows it writes as read before and after, and says what differs.
+namespace stays_changed {
+
+// "a", "a and b", "a, b and c"; past 20 names "a, b, ..., t, ... and 5 more".
+QString listed(QStringList names);
+
+// What differs between two reads of the same rows, each keyed by its first value (a whole number): "item 1002
+// changed, items 9998 and 9999 removed" (noun "item"). With `columns`, the names of the values after the key,
+// a changed row also says which of them differ: "spawn point 101 (x, y) changed". Empty when the rows are the
+// same.
+QString row_changes(const QList<QVariantList>& was, const QList<QVariantList>& now, const QString& noun,
+                    const QStringList& columns = {});
+
+// One part of what a save writes: its rows of one table, in words.
+struct Part {
+    QString table;
+    QString what;          // "the items of lootdrop 10"
+    bool differs = false;  // the rows stored now are not those stored before
+    QString how;           // which rows differ, where it says ("item 1002 changed")
+};
+
+// "The tables a and b keep no transactions, so this stays changed: <what> (<how>); .... Unchanged: <what>; ...".
+// A part of a table that keeps transactions counts as unchanged. Empty when nothing stays changed.
+QString message(const QList<Part>& parts, const QStringList& without_transactions);
+
+}  // namespace stays_changed

@@ -1,0 +1,66 @@
+#include "touched_rows.h"
+
+#include "DbError.h"
+#include "Module1.h"
+#include "StaysChanged.h"
+#include "loot_db.h"
+
+namespace spawn_db {
+
+QList<QVariantList> TouchedRows::read(const TouchedPart& part, QStringList* columns) const
+{
+    QList<QVariantList> rows;
+    auto& rs = *Module1::db_rs;
+    rs.Open(part.select, Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part.params);
+    if (columns)
+        *columns = rs.field_names().mid(1);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList row;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row << rs.Fields(i);
+        rows << row;
+    }
+    rs.Close();
+    return rows;
+}
+
+void TouchedRows::read_before()
+{
+    QStringList tables;
+    for (const TouchedPart& p : parts_)
+        tables << p.table;
+    plain_ = loot::tables_without_transactions(tables);
+    before_.clear();
+    columns_.clear();
+    for (const TouchedPart& p : parts_) {
+        QStringList columns;
+        before_ << (plain_.contains(p.table) ? read(p, &columns) : QList<QVariantList>{});
+        columns_ << columns;
+    }
+    read_ = true;
+}
+
+QString TouchedRows::stays_changed() const
+{
+    if (!read_ || plain_.isEmpty())
+        return {};
+    QList<::stays_changed::Part> parts;
+    try {
+        for (int i = 0; i < parts_.size(); ++i) {
+            const TouchedPart& p = parts_[i];
+            const QString how = plain_.contains(p.table)
+                                    ? ::stays_changed::row_changes(before_[i], read(p), p.noun, columns_[i])
+                                    : QString();
+            parts << ::stays_changed::Part{p.table, p.what, !how.isEmpty(), how};
+        }
+    } catch (const data::DbError& e) {
+        if (Module1::db_rs->is_open())
+            Module1::db_rs->Close();
+        return QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
+                              "back:\r\n") +
+               e.message();
+    }
+    return ::stays_changed::message(parts, plain_);
+}
+
+}  // namespace spawn_db
