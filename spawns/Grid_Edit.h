@@ -80,6 +80,7 @@ private:
     QString read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows, QList<int>* grid_rows = nullptr);
     QString read_grid_types(QList<QVariantList>& types, qint64& target);
     void remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows);
+    void show_stored_types();
 
     std::optional<Shown> shown_;
     QVector<PointRow> points_;  // one per row of `grids`

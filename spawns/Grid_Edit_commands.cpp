@@ -205,6 +205,31 @@ QString owner_problem(qint32 zone, qint64 grid, const QList<std::optional<qint64
     return {};
 }
 
+// The rows Save writes: the listed grids' types and the waypoints of grid `target`, read before and after a
+// refused statement to say what a table without transactions keeps.
+QList<spawn_db::TouchedPart> touched_parts(qint32 zone, const QList<QVariantList>& types, qint64 target,
+                                           bool with_waypoints)
+{
+    QList<spawn_db::TouchedPart> parts;
+    QVariantList ids;
+    for (const QVariantList& t : types)
+        ids << t[0];
+    if (!ids.isEmpty())
+        parts << spawn_db::TouchedPart{
+            QStringLiteral("grid"), QStringLiteral("the types of the listed grids"), QStringLiteral("grid"),
+            QStringLiteral("SELECT `id`, `type`, `type2` FROM grid WHERE zoneid = ? AND id IN (%1)")
+                .arg(loot::placeholders(ids.size())),
+            QVariantList{zone} + ids};
+    if (with_waypoints)
+        parts << spawn_db::TouchedPart{
+            QStringLiteral("grid_entries"), QStringLiteral("the waypoints of grid %1 of zone %2").arg(target).arg(zone),
+            QStringLiteral("waypoint"),
+            QStringLiteral("SELECT `number`, `x`, `y`, `z`, `heading`, `pause` FROM grid_entries WHERE zoneid = ? "
+                           "AND gridid = ?"),
+            {zone, target}};
+    return parts;
+}
+
 }  // namespace
 
 // After a Save, the picture of each written waypoint is what is stored; a row left out is stored no more.
@@ -221,6 +246,30 @@ void Grid_Edit::remember_saved(const QList<QVariantList>& rows, const QList<int>
             p.stored[k] = rows[i][1 + k].toDouble();
             p.typed[k] = false;
         }
+    }
+}
+
+// The types of the listed grids as stored; the rows and the current row stay.
+void Grid_Edit::show_stored_types()
+{
+    QHash<qlonglong, QVariantList> stored;
+    auto& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT id, type, type2 FROM grid WHERE zoneid = ?"), Module1::db_conn,
+                data::CursorType::Static, data::LockType::ReadOnly, {zone_id()});
+        for (; !rs.Eof(); rs.MoveNext())
+            stored.insert(rs.Fields(0).toLongLong(), {rs.Fields(1), rs.Fields(2)});
+        rs.Close();
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Reading the grids"), e);
+        return;
+    }
+    for (int row = 1; row <= allgrids->RowCount(); ++row) {
+        qint64 id = 0;
+        if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id) || !stored.contains(id))
+            continue;
+        allgrids->setCellValue(row, 2, stored.value(id)[0]);
+        allgrids->setCellValue(row, 3, stored.value(id)[1]);
     }
 }
 
@@ -367,13 +416,21 @@ void Grid_Edit::Savex_Click()
     const auto check = [&] {
         return with_waypoints ? owner_problem(zone, target, stored_as, grid_gone) : QString();
     };
-    const spawn_db::Outcome outcome = spawn_db::checked_transaction(QStringLiteral("Save"), check, [&] {
-        spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
-                                QStringLiteral("t.zoneid = ?"), {zone});
+    spawn_db::TouchedRows touched(touched_parts(zone, types, target, with_waypoints));
+    const spawn_db::Outcome outcome = spawn_db::checked_transaction(
+        QStringLiteral("Save"), check,
+        [&] {
+            spawn_db::update_by_key(QStringLiteral("grid"), QStringLiteral("id"), {"type", "type2"}, types,
+                                    QStringLiteral("t.zoneid = ?"), {zone});
+            if (with_waypoints)
+                write_waypoints(zone, target, rows, stored_as, lo, hi);
+        },
+        &touched);
+    if (outcome == spawn_db::Outcome::PartWritten) {
+        show_stored_types();
         if (with_waypoints)
-            write_waypoints(zone, target, rows, stored_as, lo, hi);
-    });
-    if (outcome == spawn_db::Outcome::Refused && grid_gone) {
+            showmethegrid_grids(static_cast<qint32>(target));
+    } else if (outcome == spawn_db::Outcome::Refused && grid_gone) {
         empty_waypoints();  // as after Delete Grid
         load_grids();
     } else if (outcome == spawn_db::Outcome::Refused) {

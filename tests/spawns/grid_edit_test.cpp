@@ -252,8 +252,9 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
     long long sent = data::statements_sent();
     e->Savex->trigger();
     // The column types (once per window), the types of 53 grids, the delete, the updates of 1,200 waypoints
-    // (500 a statement), and the locking read of the grid's row and waypoints.
-    EXPECT_LE(data::statements_sent() - sent, 7);
+    // (500 a statement), the locking read of the grid's row and waypoints, and which tables keep no
+    // transactions.
+    EXPECT_LE(data::statements_sent() - sent, 8);
     EXPECT_EQ(checksums(), before);
 
     // Insert at the top renumbers every waypoint: they move aside and back, 500 a statement, and one insert.
@@ -261,9 +262,21 @@ TEST_F(GridEdit, SaveSendsFewStatementsForManyWaypoints)
     emit e->addrow->Click();
     sent = data::statements_sent();
     e->Savex->trigger();
-    EXPECT_LE(data::statements_sent() - sent, 10);
+    EXPECT_LE(data::statements_sent() - sent, 11);
     EXPECT_EQ(testdb::scalar("SELECT SUM(centerpoint) FROM grid_entries WHERE zoneid=68 AND gridid=10 AND number % 2 = 0"),
               "600");  // each centerpoint moved with its waypoint, numbered one higher
+
+    // Tables without transactions: the rows Save writes are read first, one statement a table.
+    testdb::exec("ALTER TABLE grid ENGINE=MyISAM");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=MyISAM");
+    const QString before_myisam = checksums();
+    sent = data::statements_sent();
+    e->Savex->trigger();
+    EXPECT_EQ(shown().last(), "Completed!");
+    EXPECT_LE(data::statements_sent() - sent, 10);
+    EXPECT_EQ(checksums(), before_myisam);
+    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
 }
 
 // Another session deletes the shown grid, or one of its waypoints, after the window read it; committed before
@@ -464,6 +477,82 @@ TEST_F(GridEdit, RefusedStatementUndoesTheWholeCommand)
         EXPECT_TRUE(shown()[0].contains("waypoints are locked")) << c.action;
         EXPECT_EQ(checksums(), before) << c.action;
     }
+}
+
+// A statement of Save refused after earlier ones wrote. Tables without transactions (MyISAM) keep what ran: the
+// message says exactly what stays changed, and the window shows the stored types and waypoints again, so that
+// the next Save with nothing edited writes nothing new.
+TEST_F(GridEdit, ASaveStoppedPartWaySaysWhatStaysChanged)
+{
+    const QStringList waypoints_read{"1,10.75,-0.5,3.25,127.5,10,1", "2,20,21,22,23,0,0", "5,-12.25,12.75,0,0,30,1"};
+    const QStringList waypoints_kept{"1,10.75,-0.5,3.25,127.5,10,1", "2,25,21,22,23,0,0"};
+    const struct {
+        QStringList myisam;
+        const char* kept;  // empty: nothing stays changed, today's message
+        QStringList waypoints_after;
+        const char* type_after;
+    } cases[] = {
+        {{}, "", waypoints_read, "0"},
+        {{"grid", "grid_entries"},
+         "The tables grid and grid_entries keep no transactions, so this stays changed: the types of the listed "
+         "grids (grid 1 (type) changed); the waypoints of grid 1 of zone 68 (waypoint 2 (x) changed, waypoint 5 "
+         "removed).",
+         waypoints_kept, "3"},
+        {{"grid_entries"},
+         "The table grid_entries keeps no transactions, so this stays changed: the waypoints of grid 1 of zone 68 "
+         "(waypoint 2 (x) changed, waypoint 5 removed). Unchanged: the types of the listed grids.",
+         waypoints_kept, "0"},
+    };
+    for (bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        for (const auto& c : cases) {
+            testdb::exec("DROP TRIGGER IF EXISTS refuse_waypoints");
+            TearDown();
+            SetUp();
+            for (const char* t : {"grid", "grid_entries"})
+                testdb::exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, c.myisam.contains(t) ? "MyISAM" : "InnoDB"));
+            testdb::exec("CREATE TRIGGER refuse_waypoints BEFORE INSERT ON grid_entries FOR EACH ROW IF NEW.pause = 77 "
+                         "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'pause refused'; END IF");
+            const QString before = checksums();
+            Grid_Edit* e = editor();
+            e->allgrids->user_press(1, 2);
+            e->allgrids->setCellValue(1, 2, 3);  // grid 1's type, written first
+            e->grids->user_edit(2, 2, "25");     // waypoint 2's x
+            e->grids->setCurRow(3);
+            emit e->removegridrow->Click();      // waypoint 5 goes
+            emit e->plusrow->Click();            // a new waypoint 3, inserted last: refused
+            e->grids->user_edit(3, 6, "77");
+            shown().clear();
+            e->Savex->trigger();
+            const std::string label = c.myisam.join(',').toStdString() + (lenient ? " lenient" : " strict");
+            EXPECT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient) << label;
+            ASSERT_EQ(shown().size(), 1) << label;
+            const QString message = shown()[0];
+            EXPECT_TRUE(message.startsWith("Save stopped - the database refused a statement:\r\n")) << message.toStdString();
+            EXPECT_TRUE(message.contains("pause refused")) << message.toStdString();
+            EXPECT_EQ(entries(68, 1), c.waypoints_after) << label;
+            EXPECT_EQ(testdb::scalar("SELECT type FROM grid WHERE zoneid=68 AND id=1"), c.type_after) << label;
+            if (QString(c.kept).isEmpty()) {
+                EXPECT_EQ(message.count("\r\n"), 1) << message.toStdString();
+                EXPECT_EQ(checksums(), before) << label;
+                EXPECT_EQ(e->grids->RowCount(), 3);  // the edits stay in the window
+                continue;
+            }
+            EXPECT_TRUE(message.endsWith(QString("\r\n") + c.kept + " The window now shows what is stored."))
+                << message.toStdString();
+            EXPECT_EQ(rows_of(e->allgrids)[0], QString("1,%1,1").arg(c.type_after)) << label;
+            EXPECT_EQ(rows_of(e->grids), (QStringList{"1,10,-1,3,127,10", "2,25,21,22,23,0"})) << label;
+            const QString after = checksums();
+            shown().clear();
+            e->Savex->trigger();
+            EXPECT_EQ(shown(), QStringList{"Completed!"}) << label;
+            EXPECT_EQ(checksums(), after) << label;
+        }
+    }
+    testdb::exec("DROP TRIGGER IF EXISTS refuse_waypoints");
+    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
 }
 
 TEST_F(GridEdit, SuggestValuesDrawsFromTheZonesWaypoints)
