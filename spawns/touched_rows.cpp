@@ -26,6 +26,8 @@ QList<QVariantList> TouchedRows::read(const TouchedPart& part, QStringList* colu
 
 void TouchedRows::read_before()
 {
+    if (parts_.isEmpty())
+        return;
     QStringList tables;
     for (const TouchedPart& p : parts_)
         tables << p.table;
