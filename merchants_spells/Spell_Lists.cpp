@@ -209,6 +209,33 @@ void Spell_Lists::key_mouse_move()
     rs.Close();
 }
 
+void Spell_Lists::show_stored_list(int row)
+{
+    const QVariant list_id = master_list->CellValue(row, 1);
+    if (!shared_db::reopen())
+        return;
+    data::Recordset& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT * FROM npc_spells WHERE id = ?"), Module1::db_conn, data::CursorType::Static,
+                data::LockType::Optimistic, {list_id});
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Loading the spell list"), e);
+        return;
+    }
+    if (rs.Eof()) {
+        rs.Close();
+        master_list->RemoveRow(row);
+        NPCspell->Clear();
+        shown_list_.reset();
+        return;
+    }
+    spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
+    for (int col = 3; col <= 5; ++col)
+        master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));
+    rs.Close();
+    key_mouse_move();
+}
+
 void Spell_Lists::master_list_CellMouseEvent(int, int, int col) { master_list->setEditable(col >= 2); }
 
 void Spell_Lists::NPCspell_CellMouseEvent(int, int, int col) { NPCspell->setEditable(col == 3 || col > 4); }
