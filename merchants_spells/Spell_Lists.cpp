@@ -162,9 +162,7 @@ void Spell_Lists::populate_grids()
         master_list->setRowCount(rs.RecordCount());
         for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
             master_list->setCellValue(row, 1, as_number(rs.Fields(0)));
-            spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
-            for (int col = 3; col <= 5; ++col)
-                master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));
+            put_list_cells(row, rs);
         }
         master_list->setEditable(true);
     }
@@ -229,11 +227,17 @@ void Spell_Lists::show_stored_list(int row)
         shown_list_.reset();
         return;
     }
+    put_list_cells(row, rs);
+    rs.Close();
+    key_mouse_move();
+}
+
+// Columns 2 to 5 of master_list's row from the current npc_spells row of `rs`.
+void Spell_Lists::put_list_cells(int row, const data::Recordset& rs)
+{
     spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
     for (int col = 3; col <= 5; ++col)
         master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));
-    rs.Close();
-    key_mouse_move();
 }
 
 void Spell_Lists::master_list_CellMouseEvent(int, int, int col) { master_list->setEditable(col >= 2); }

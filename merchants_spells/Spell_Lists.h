@@ -12,6 +12,9 @@
 #include <optional>
 
 class ButtonEx;
+namespace data {
+class Recordset;
+}
 class QAction;
 
 // The spell list editor: every NPC spell list in master_list, the entries of one list in NPCspell.
@@ -70,6 +73,7 @@ private:
     void show_status(const QString& text);
     // master_list's row `row` and the entries of its list as stored; a list no longer stored leaves the grids.
     void show_stored_list(int row);
+    void put_list_cells(int row, const data::Recordset& rs);
     void refuse_gone_list(int cur);
     void save_stopped(int cur, const data::DbError& refusal, const std::optional<QVariantList>& list_row,
                       const std::optional<stays_changed::KeyedRows>& stored_entries);

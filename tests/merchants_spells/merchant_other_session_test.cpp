@@ -156,6 +156,24 @@ TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
     }
 }
 
+// The renumbering reads the lists with locks inside its transaction: a row another session adds meanwhile is
+// waited for and renumbered with the others, instead of colliding with a slot the renumbering gives away.
+TEST_F(MerchantOtherSession, TheRenumberingSeesARowAddedWhileItRuns)
+{
+    testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
+    {
+        OtherSession other(OtherSession::change_until_waited(
+            {"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"}));
+        e->Gapsx->trigger();
+        other.join();
+        EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+        EXPECT_TRUE(other.waited);
+    }
+    EXPECT_EQ(shown(), QStringList{"This Can Take 20 Minutes to Run - ok?"});
+    EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:7", "3:9"}));
+    EXPECT_EQ(e->status->text(), "Idle>");
+}
+
 // On a table without transactions, a statement refused at the second list leaves the first written: the message
 // says which lists stay changed and how; once the cause is gone, the same action completes.
 TEST_F(MerchantOtherSession, AHalfWriteOnATableWithoutTransactionsSaysWhatStaysChanged)
