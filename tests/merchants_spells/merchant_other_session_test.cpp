@@ -2,8 +2,6 @@
 
 #include "OtherSession.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QStringList kDeleteAnna = {"DELETE FROM npc_types WHERE id=10", "DELETE FROM merchantlist WHERE merchantid=1"};

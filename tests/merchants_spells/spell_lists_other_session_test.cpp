@@ -2,8 +2,6 @@
 
 #include "OtherSession.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QStringList kDeleteList1 = {"DELETE FROM npc_spells WHERE id = 1",
