@@ -2,7 +2,9 @@
 
 #include "ColumnTypes.h"
 #include "IGrid.h"
+#include "DbError.h"
 #include "LabelProgress.h"
+#include "merchant_stored.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,12 @@ private:
     // The lists and items a Save or an Add writes, checked against the server's column types.
     QString save_lists();
     QString read_targets(const qv::IGrid& items, bool refuse_repeats, QVector<qint64>& lists, QVector<qint64>& ids);
+    QString add_to_lists(QVector<qint64> pool, double chance);
+    QString draw_items(const QVector<qint64>& pool, double chance, merchant::StoredLists& stored,
+                       QVector<QVector<qint64>>& written);
+    // Another session's changes and tables without transactions (`nothing` ends a refusal: "Nothing was ...").
+    QString refused_for_moved_merchants(const QString& nothing);
+    void stopped_part_way(const QString& action, const data::DbError& refusal, const merchant::StoredLists& before);
 
     QWidget* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;

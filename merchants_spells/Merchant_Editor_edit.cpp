@@ -11,6 +11,7 @@
 #include "Random.h"
 #include "SharedDb.h"
 #include "merchant_lists.h"
+#include "merchant_stored.h"
 #include "numbers.h"
 
 #include <QAction>
@@ -136,47 +137,59 @@ QString Merchant_Editor::read_targets(const qv::IGrid& items, bool refuse_repeat
 void Merchant_Editor::save_Click()
 {
     show_status(QStringLiteral("WORKING..."), true);
-    const QString problem = save_lists();
-    if (!problem.isEmpty())
-        ui::msg_box(problem + QStringLiteral(" Nothing was saved."));
+    const QString message = save_lists();
+    if (!message.isEmpty())
+        ui::msg_box(message);
     show_status(QStringLiteral(">Ready"), true);
 }
 
 // Writes the list shown to every selected merchant, in one transaction; rows the grid never shows (their item
-// has no `items` row) stay, after the shown ones. Returns why a value does not fit, else empty.
+// has no `items` row) stay, after the shown ones. Returns what to tell the user, else empty.
 QString Merchant_Editor::save_lists()
 {
+    const QString nothing = QStringLiteral(" Nothing was saved.");
     QVector<qint64> lists, items;
     QString problem = merchant::read_selected_lists(*merchant_grid, lists);
     if (problem.isEmpty() && !lists.isEmpty())
         problem = merchant::read_item_ids(*items_grid, 2, true, items);
-    if (!problem.isEmpty() || lists.isEmpty() || !shared_db::reopen())
-        return problem;
+    if (!problem.isEmpty())
+        return problem + nothing;
+    if (lists.isEmpty() || !shared_db::reopen())
+        return {};
     data::Connection& c = *db_conn;
+    merchant::StoredLists stored;
     try {
         problem = read_targets(*items_grid, true, lists, items);
         if (problem.isEmpty()) {
             c.BeginTrans();
+            problem = refused_for_moved_merchants(nothing);
+            if (!problem.isEmpty()) {
+                c.RollbackTrans();
+                c.Close();
+                return problem;
+            }
             QVector<QVector<qint64>> written;
-            QVector<QVector<merchant::ListRow>> stored;
             const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
             for (qint64 list : lists) {
-                stored << merchant::read_list(c, list);
-                written << merchant::with_unshown_items(items, stored.last());
+                stored.ids << list;
+                stored.rows << merchant::read_list(c, list);
+                written << merchant::with_unshown_items(items, stored.rows.last());
                 if (problem.isEmpty())  // the slot column must hold the slot of the list's last item
                     problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot,
                                                        written.last().size());
             }
             for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
-                merchant::write_list(c, lists[i], stored[i], written[i]);
+                merchant::write_list(c, lists[i], stored.rows[i], written[i]);
             c.CommitTrans();
         }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Save"), e);
+        stopped_part_way(QStringLiteral("Save"), e, stored);
+        c.Close();
+        return {};
     }
     c.Close();
-    return problem;
+    return problem.isEmpty() ? problem : problem + nothing;
 }
 
 // ---- Add to Selected Merchants ----
@@ -218,47 +231,117 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
         show_status(QStringLiteral(">Ready"), true);
         return;
     }
+    const QString message = add_to_lists(pool, chance);
+    db_conn->Close();
+    show_status(QStringLiteral(">Ready"), true);
+    if (!message.isEmpty())
+        ui::msg_box(message);
+}
+
+// The buffer items drawn into every selected list, in one transaction. Returns what to tell the user, else empty.
+QString Merchant_Editor::add_to_lists(QVector<qint64> pool, double chance)
+{
+    const QString nothing = QStringLiteral(" Nothing was added.");
     data::Connection& c = *db_conn;
-    const int n = merchant_grid->RowCount();
+    QVector<qint64> lists;
+    merchant::StoredLists stored;
     try {
-        if (problem = read_targets(*buffer, false, lists, pool); !problem.isEmpty()) {
-            c.Close();
-            show_status(QStringLiteral(">Ready"), true);
-            ui::msg_box(problem + QStringLiteral(" Nothing was added."));
-            return;
-        }
+        if (const QString problem = read_targets(*buffer, false, lists, pool); !problem.isEmpty())
+            return problem + nothing;
         c.BeginTrans();
-        const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
-        QVector<qint64> targets;
-        QVector<QVector<merchant::ListRow>> stored;
-        QVector<QVector<qint64>> written;
-        for (int m = 1; m <= n && problem.isEmpty(); ++m) {
-            show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));
-            if (!merchant_grid->CellSelected(m, 1))
-                continue;
-            const qint64 list = *merchant::whole_number(merchant_grid->CellValue(m, 2));
-            qsizetype i = targets.indexOf(list);  // a list selected twice draws again on what it has by then
-            if (i < 0) {
-                i = targets.size();
-                targets << list;
-                stored << merchant::read_list(c, list);
-                written << merchant::distinct_items(stored.last());
-            }
-            written[i] = with_drawn_items(written[i], pool, chance);
-            // the slot column must hold the slot of the list's last item
-            problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot, written[i].size());
+        if (const QString refused = refused_for_moved_merchants(nothing); !refused.isEmpty()) {
+            c.RollbackTrans();
+            return refused;
         }
-        for (int i = 0; i < targets.size() && problem.isEmpty(); ++i)
-            merchant::write_list(c, targets[i], stored[i], written[i]);
+        QVector<QVector<qint64>> written;
+        const QString problem = draw_items(pool, chance, stored, written);
+        for (int i = 0; i < stored.ids.size() && problem.isEmpty(); ++i)
+            merchant::write_list(c, stored.ids[i], stored.rows[i], written[i]);
         c.CommitTrans();
+        return problem.isEmpty() ? problem : problem + nothing;
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Add to Selected Merchants"), e);
+        stopped_part_way(QStringLiteral("Add to Selected Merchants"), e, stored);
+        return {};
     }
-    c.Close();
-    show_status(QStringLiteral(">Ready"), true);
-    if (!problem.isEmpty())
-        ui::msg_box(problem + QStringLiteral(" Nothing was added."));
+}
+
+// Reads each selected list (`stored`) and draws the pool's items into it (`written`); why the slot column
+// cannot hold a list's last slot, else empty.
+QString Merchant_Editor::draw_items(const QVector<qint64>& pool, double chance, merchant::StoredLists& stored,
+                                    QVector<QVector<qint64>>& written)
+{
+    data::Connection& c = *db_conn;
+    const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
+    const int n = merchant_grid->RowCount();
+    for (int m = 1; m <= n; ++m) {
+        show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));
+        if (!merchant_grid->CellSelected(m, 1))
+            continue;
+        const qint64 list = *merchant::whole_number(merchant_grid->CellValue(m, 2));
+        qsizetype i = stored.ids.indexOf(list);  // a list selected twice draws again on what it has by then
+        if (i < 0) {
+            i = stored.ids.size();
+            stored.ids << list;
+            stored.rows << merchant::read_list(c, list);
+            written << merchant::distinct_items(stored.rows.last());
+        }
+        written[i] = with_drawn_items(written[i], pool, chance);
+        // the slot column must hold the slot of the list's last item
+        if (QString problem =
+                column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot, written[i].size());
+            !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+// ---- another session, tables without transactions ----
+
+// Inside a write's transaction: the selected merchants that no longer sell from the list shown refuse the write,
+// naming the first; the merchant grid then shows them as stored. Empty when every one still does.
+QString Merchant_Editor::refused_for_moved_merchants(const QString& nothing)
+{
+    QList<merchant::ShownMerchant> shown;
+    for (int r = 1; r <= merchant_grid->RowCount(); ++r)
+        if (merchant_grid->CellSelected(r, 1))
+            shown << merchant::ShownMerchant{r, merchant_grid->CellText(r, 1),
+                                             *merchant::whole_number(merchant_grid->CellValue(r, 2))};
+    const QList<merchant::MovedMerchant> moved = merchant::moved_merchants(*db_conn, shown);
+    if (moved.isEmpty())
+        return {};
+    QVector<int> gone;
+    for (const merchant::MovedMerchant& m : moved) {
+        if (m.now)
+            merchant_grid->setCellValue(m.shown.row, 2, *m.now);
+        else
+            gone << m.shown.row;
+    }
+    if (!gone.isEmpty())
+        merchant_grid->RemoveRows(gone);
+    return merchant::moved_refusal(moved.first()) + nothing + QStringLiteral(" The window now shows what is stored.");
+}
+
+// A statement of `action` was refused and its transaction rolled back. A table without transactions keeps what
+// ran before: the message then says which of the lists read (`before`) stay changed, and how.
+void Merchant_Editor::stopped_part_way(const QString& action, const data::DbError& refusal,
+                                       const merchant::StoredLists& before)
+{
+    QString kept;
+    if (!before.ids.isEmpty()) {
+        try {
+            kept = merchant::stays_changed_since(*db_conn, before);
+        } catch (const data::DbError& e) {
+            kept = QStringLiteral("The table merchantlist may keep part of it: what it holds could not be read "
+                                  "back.\r\n%1").arg(e.message());
+        }
+    }
+    if (kept.isEmpty()) {
+        shared_db::show_failure(action, refusal);
+        return;
+    }
+    ui::msg_box(QStringLiteral("%1 stopped part-way - the database refused a statement:\r\n%2\r\n%3")
+                    .arg(action, refusal.message(), kept));
 }
 
 // ---- renumbering ----
@@ -271,35 +354,23 @@ void Merchant_Editor::Gapsx_Click()
     if (!shared_db::reopen())
         return;
     data::Connection& c = *db_conn;
+    merchant::StoredLists lists;
     try {
-        data::Recordset& rs = *Module1::db_rs;
-        rs.Open(QStringLiteral("SELECT merchantid, slot, item FROM merchantlist ORDER BY merchantid, slot"), db_conn,
-                data::CursorType::Static, data::LockType::ReadOnly);
-        if (rs.Eof()) {
-            rs.Close();
+        c.BeginTrans();
+        lists = merchant::lock_all_lists(c);
+        if (lists.ids.isEmpty()) {
+            c.RollbackTrans();
             return;
         }
-        QVector<qint64> ids;
-        QVector<QVector<merchant::ListRow>> lists;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const qint64 id = rs.Fields(0).toLongLong();
-            if (ids.isEmpty() || ids.last() != id) {
-                ids << id;
-                lists.push_back({});
-            }
-            lists.last().push_back({rs.Fields(1).toLongLong(), rs.Fields(2).toLongLong()});
-        }
-        rs.Close();
-        c.BeginTrans();
-        const int n = ids.size();
+        const int n = lists.ids.size();
         for (int i = 0; i < n; ++i) {
-            merchant::write_list(c, ids[i], lists[i], merchant::distinct_items(lists[i]));
+            merchant::write_list(c, lists.ids[i], lists.rows[i], merchant::distinct_items(lists.rows[i]));
             show_status(QStringLiteral("Checking Merchants:[%1/%2]").arg(i + 1).arg(n));
         }
         c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("The renumbering of the merchant lists"), e);
+        stopped_part_way(QStringLiteral("The renumbering of the merchant lists"), e, lists);
         return;
     }
     show_status(QStringLiteral("Idle>"), true);

@@ -162,9 +162,7 @@ void Spell_Lists::populate_grids()
         master_list->setRowCount(rs.RecordCount());
         for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
             master_list->setCellValue(row, 1, as_number(rs.Fields(0)));
-            spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
-            for (int col = 3; col <= 5; ++col)
-                master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));
+            put_list_cells(row, rs);
         }
         master_list->setEditable(true);
     }
@@ -207,6 +205,39 @@ void Spell_Lists::key_mouse_move()
         return;
     }
     rs.Close();
+}
+
+void Spell_Lists::show_stored_list(int row)
+{
+    const QVariant list_id = master_list->CellValue(row, 1);
+    if (!shared_db::reopen())
+        return;
+    data::Recordset& rs = *Module1::db_rs;
+    try {
+        rs.Open(QStringLiteral("SELECT * FROM npc_spells WHERE id = ?"), Module1::db_conn, data::CursorType::Static,
+                data::LockType::Optimistic, {list_id});
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(QStringLiteral("Loading the spell list"), e);
+        return;
+    }
+    if (rs.Eof()) {
+        rs.Close();
+        master_list->RemoveRow(row);
+        NPCspell->Clear();
+        shown_list_.reset();
+        return;
+    }
+    put_list_cells(row, rs);
+    rs.Close();
+    key_mouse_move();
+}
+
+// Columns 2 to 5 of master_list's row from the current npc_spells row of `rs`.
+void Spell_Lists::put_list_cells(int row, const data::Recordset& rs)
+{
+    spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
+    for (int col = 3; col <= 5; ++col)
+        master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));
 }
 
 void Spell_Lists::master_list_CellMouseEvent(int, int, int col) { master_list->setEditable(col >= 2); }

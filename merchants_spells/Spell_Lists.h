@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ColumnTypes.h"
+#include "DbError.h"
 #include "IGrid.h"
+#include "stays_changed.h"
 
 #include <QLabel>
 #include <QList>
@@ -10,6 +12,9 @@
 #include <optional>
 
 class ButtonEx;
+namespace data {
+class Recordset;
+}
 class QAction;
 
 // The spell list editor: every NPC spell list in master_list, the entries of one list in NPCspell.
@@ -66,6 +71,12 @@ private:
     QVector<int> rows_the_save_drops() const;
     QString read_save(int cur, const QVector<int>& dropped, QList<QVariantList>& entries, QVariantList& list);
     void show_status(const QString& text);
+    // master_list's row `row` and the entries of its list as stored; a list no longer stored leaves the grids.
+    void show_stored_list(int row);
+    void put_list_cells(int row, const data::Recordset& rs);
+    void refuse_gone_list(int cur);
+    void save_stopped(int cur, const data::DbError& refusal, const std::optional<QVariantList>& list_row,
+                      const std::optional<stays_changed::KeyedRows>& stored_entries);
 
     std::optional<qint64> shown_list_;
     QList<QVariantList> row_clipboard_;

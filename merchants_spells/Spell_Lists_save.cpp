@@ -1,54 +1,25 @@
 // "SAVE to DB": every value is checked first (the grid stays as it is until the save succeeded); then, in one
-// transaction, the list's entries are replaced by the grid's rows (with the smallest free ids) and the list's own
-// columns are updated.
+// transaction, the list's row and entries are read with locks (a list another session deleted is refused), the
+// list's entries are replaced by the grid's rows (with the smallest free ids) and the list's own columns are
+// updated.
 #include "Spell_Lists.h"
 
 #include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
+#include "grid_check.h"
 #include "loot_db.h"
 #include "spell_save_check.h"
+#include "spell_stored.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace {
 
-// The columns the grid shows, by position: id, npc_spells_id and the eight entry columns.
-constexpr int kShownColumns = 10;
-
-// What the list holds in the database now: every column name by position, the values of the columns the grid
-// does not show for each spell's entry (kept for spells that stay), and the entries whose spell is unknown
-// (kept unless replaced).
-struct StoredList {
-    QStringList columns;
-    QHash<qint64, QVariantList> unshown_of_spell;
-    QHash<qint64, qint64> unknown_entry_of_spell;  // spellid -> entry id
-};
-
-StoredList read_stored(const QVariant& list_id)
-{
-    StoredList s;
-    data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT e.*, s.id IS NOT NULL AS spell_known FROM npc_spells_entries e "
-                           "LEFT JOIN spells_new s ON s.id = e.spellid WHERE e.npc_spells_id = ?"),
-            Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, {list_id});
-    const int known = rs.FieldCount() - 1;
-    for (int i = 0; i < known; ++i)
-        s.columns << rs.FieldName(i);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 spell = rs.Fields(2).toLongLong();
-        QVariantList unshown;
-        for (int i = kShownColumns; i < known; ++i)
-            unshown << rs.Fields(i);
-        s.unshown_of_spell.insert(spell, unshown);
-        if (rs.Fields(known).toLongLong() == 0)
-            s.unknown_entry_of_spell.insert(spell, rs.Fields(0).toLongLong());
-    }
-    rs.Close();
-    return s;
-}
+using spell_stored::kShownColumns;
+using StoredList = spell_stored::Entries;
 
 // The row of one entry: its shown values bound, then the stored values of the other columns where its spell
 // stays; a new entry gets 0 in columns 11 and 12 and the default of any further column.
@@ -70,10 +41,9 @@ QString entry_tuple(const StoredList& stored, qint64 spell, QVariantList& values
     return u'(' + marks.join(u',') + u')';
 }
 
-void write_entries(const QVariant& list_id, const QList<QVariantList>& entries)
+void write_entries(const QVariant& list_id, const QList<QVariantList>& entries, const StoredList& stored)
 {
     data::Connection& c = *Module1::db_conn;
-    const StoredList stored = read_stored(list_id);
     if (stored.columns.size() < 12)
         throw data::DbError(QStringLiteral("npc_spells_entries has fewer than 12 columns."), QString());
     QVariantList kept{list_id};
@@ -146,6 +116,8 @@ void Spell_Lists::savx_Click()
     const QVector<int> dropped = rows_the_save_drops();
     QList<QVariantList> entries;
     QVariantList list;
+    std::optional<QVariantList> list_row;
+    std::optional<stays_changed::KeyedRows> stored_entries;  // set once the save may write
     try {
         const QString problem = read_save(cur, dropped, entries, list);
         if (!problem.isEmpty()) {
@@ -154,8 +126,16 @@ void Spell_Lists::savx_Click()
             return;
         }
         c.BeginTrans();
+        list_row = spell_stored::lock_list(list_id);
+        if (!list_row) {
+            c.RollbackTrans();
+            refuse_gone_list(cur);
+            return;
+        }
         show_status(QStringLiteral("WRITING %1/%1").arg(NPCspell->RowCount() - dropped.size()));
-        write_entries(list_id, entries);
+        const StoredList stored = spell_stored::lock_entries(list_id);
+        stored_entries = stored.by_spell;
+        write_entries(list_id, entries, stored);
         c.Execute(QStringLiteral("UPDATE npc_spells SET name = ?, parent_list = ?, attack_proc = ?, proc_chance = ? "
                                  "WHERE id = ?"),
                   list << list_id);
@@ -164,9 +144,45 @@ void Spell_Lists::savx_Click()
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         show_status(QStringLiteral("NOT SAVED"));
-        shared_db::show_failure(QStringLiteral("Saving the spell list"), e);
+        save_stopped(cur, e, list_row, stored_entries);
         return;
     }
     show_status(QStringLiteral("UPDATING LIST..."));
     show_status(QStringLiteral("READY>"));
+}
+
+// The list is no longer stored: nothing is written, and the window drops it.
+void Spell_Lists::refuse_gone_list(int cur)
+{
+    const QString id = master_list->CellText(cur, 1);
+    show_status(QStringLiteral("NOT SAVED"));
+    show_stored_list(cur);
+    ui::msg_box(QStringLiteral("Spell list %1 is no longer in the database: another session deleted it after it was "
+                               "shown.")
+                    .arg(id) +
+                grid_check::nothing_saved() + QStringLiteral(" The window now shows what is stored."));
+}
+
+// A statement of the save was refused and its transaction rolled back. Tables without transactions keep what
+// ran before: the message says what stays changed, and the window shows the stored list again.
+void Spell_Lists::save_stopped(int cur, const data::DbError& refusal, const std::optional<QVariantList>& list_row,
+                               const std::optional<stays_changed::KeyedRows>& stored_entries)
+{
+    QString kept;
+    if (stored_entries) {
+        try {
+            kept = spell_stored::stays_changed_since(master_list->CellValue(cur, 1), list_row, *stored_entries);
+        } catch (const data::DbError& e) {
+            kept = QStringLiteral("Tables without transactions may keep part of it: what they hold could not be "
+                                  "read back.\r\n%1").arg(e.message());
+        }
+    }
+    if (kept.isEmpty()) {
+        shared_db::show_failure(QStringLiteral("Saving the spell list"), refusal);
+        return;
+    }
+    show_stored_list(cur);
+    ui::msg_box(QStringLiteral("Saving the spell list stopped part-way - the database refused a statement:\r\n%1\r\n"
+                               "%2 The window now shows what is stored.")
+                    .arg(refusal.message(), kept));
 }

@@ -170,7 +170,7 @@ QVector<ListRow> read_list(data::Connection& c, qint64 list_id)
 {
     data::Recordset rs;
     rs.Open(QStringLiteral("SELECT m.slot, m.item, EXISTS (SELECT 1 FROM items i WHERE i.id = m.item) "
-                           "FROM merchantlist m WHERE m.merchantid=? ORDER BY m.slot"),
+                           "FROM merchantlist m WHERE m.merchantid=? ORDER BY m.slot FOR UPDATE"),
             c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly, {list_id});
     QVector<ListRow> rows;
     rows.reserve(rs.RecordCount());

@@ -54,7 +54,9 @@ QVector<qint64> distinct_items(const QVector<ListRow>& rows);
 // never show (their item has no `items` row) that `shown` does not hold, in slot order.
 QVector<qint64> with_unshown_items(const QVector<qint64>& shown, const QVector<ListRow>& stored);
 
-// The rows of a list, in slot order, each marked whether its item has an `items` row.
+// The rows of a list, in slot order, each marked whether its item has an `items` row. The read locks the rows
+// (and the gaps between them) until the transaction ends; a change another session has not committed yet is
+// waited for and seen.
 QVector<ListRow> read_list(data::Connection& c, qint64 list_id);
 
 // Makes the list hold `items` (distinct) in slots 1..n. Rows of items that stay keep their other

@@ -358,6 +358,7 @@ TEST_F(MerchantSave, AddWithoutAUsablePercentOrBufferDoesNothing)
 
 TEST_F(MerchantSave, AddToAListSelectedTwiceAddsEachItemOnce)
 {
+    npc(12, "Anna again", 41, 1);  // two merchants share list 1
     e->merchant_grid->setRowCount(2);
     e->merchant_grid->setCellValue(2, 1, "Anna again");
     e->merchant_grid->setCellValue(2, 2, 1);

@@ -1,0 +1,123 @@
+#include "merchant_stored.h"
+
+#include "Recordset.h"
+#include "loot_db.h"
+#include "stays_changed.h"
+
+#include <QHash>
+
+namespace merchant {
+
+namespace {
+
+// Names or ids per statement.
+constexpr int kBatch = 1000;
+
+// The rows of a query of (merchantid, slot, item) ordered by list and slot, grouped by list.
+StoredLists grouped(data::Recordset& rs, StoredLists lists = {})
+{
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 id = rs.Fields(0).toLongLong();
+        if (lists.ids.isEmpty() || lists.ids.last() != id) {
+            lists.ids << id;
+            lists.rows.push_back({});
+        }
+        lists.rows.last().push_back({rs.Fields(1).toLongLong(), rs.Fields(2).toLongLong()});
+    }
+    rs.Close();
+    return lists;
+}
+
+// The stored rows of the lists `ids`, by list id.
+QHash<qint64, QVector<ListRow>> read_lists(data::Connection& c, const QVector<qint64>& ids)
+{
+    StoredLists found;
+    for (int start = 0; start < ids.size(); start += kBatch) {
+        const QVector<qint64> part = ids.mid(start, kBatch);
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT merchantid, slot, item FROM merchantlist WHERE merchantid IN (%1) "
+                               "ORDER BY merchantid, slot")
+                    .arg(loot::placeholders(part.size())),
+                c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly,
+                QVariantList(part.cbegin(), part.cend()));
+        found = grouped(rs, found);
+    }
+    QHash<qint64, QVector<ListRow>> by_id;
+    for (int i = 0; i < found.ids.size(); ++i)
+        by_id.insert(found.ids[i], found.rows[i]);
+    return by_id;
+}
+
+stays_changed::KeyedRows by_item(const QVector<ListRow>& rows)
+{
+    stays_changed::KeyedRows keyed;
+    for (const ListRow& r : rows)
+        keyed.insert(r.item, {r.slot});
+    return keyed;
+}
+
+}  // namespace
+
+StoredLists lock_all_lists(data::Connection& c)
+{
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT merchantid, slot, item FROM merchantlist ORDER BY merchantid, slot FOR UPDATE"),
+            c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly);
+    return grouped(rs);
+}
+
+QList<MovedMerchant> moved_merchants(data::Connection& c, const QList<ShownMerchant>& shown)
+{
+    QHash<QString, QList<qint64>> lists_of_name;
+    for (int start = 0; start < shown.size(); start += kBatch) {
+        QVariantList params{merchant_class};
+        for (const ShownMerchant& m : shown.mid(start, kBatch))
+            params << m.name;
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT name, merchant_id FROM npc_types WHERE class = ? AND name IN (%1) FOR UPDATE")
+                    .arg(loot::placeholders(int(params.size()) - 1)),
+                c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            lists_of_name[rs.text(0)] << rs.Fields(1).toLongLong();
+        rs.Close();
+    }
+    QList<MovedMerchant> moved;
+    for (const ShownMerchant& m : shown) {
+        const QList<qint64> lists = lists_of_name.value(m.name);
+        if (lists.contains(m.list))
+            continue;
+        moved << MovedMerchant{m, lists.isEmpty() ? std::nullopt : std::optional<qint64>(lists.first())};
+    }
+    return moved;
+}
+
+QString moved_refusal(const MovedMerchant& m)
+{
+    if (!m.now)
+        return QStringLiteral("Merchant %1 is no longer a merchant in the database: another session deleted it or "
+                              "changed its class after it was shown.")
+            .arg(m.shown.name);
+    return QStringLiteral("Merchant %1 no longer sells from list %2: another session changed its list to %3 after it "
+                          "was shown.")
+        .arg(m.shown.name)
+        .arg(m.shown.list)
+        .arg(*m.now);
+}
+
+QString stays_changed_since(data::Connection& c, const StoredLists& before)
+{
+    const QStringList plain = loot::tables_without_transactions({QStringLiteral("merchantlist")});
+    if (plain.isEmpty())
+        return {};
+    const QHash<qint64, QVector<ListRow>> now = read_lists(c, before.ids);
+    QList<stays_changed::Part> parts;
+    for (int i = 0; i < before.ids.size(); ++i) {
+        const qint64 id = before.ids[i];
+        parts << stays_changed::rows_part(QStringLiteral("merchantlist"), QStringLiteral("sell list %1").arg(id),
+                                          by_item(before.rows[i]), by_item(now.value(id)), QStringLiteral("item"),
+                                          QStringLiteral("moved"));
+    }
+    return stays_changed::text(parts, plain);
+}
+
+}  // namespace merchant

@@ -1,0 +1,235 @@
+#include "merchant_fixture.h"
+
+#include "OtherSession.h"
+
+namespace {
+
+const QStringList kDeleteAnna = {"DELETE FROM npc_types WHERE id=10", "DELETE FROM merchantlist WHERE merchantid=1"};
+const QStringList kMoveAnna = {"UPDATE npc_types SET merchant_id=3 WHERE id=10"};
+const char* kAnnaGone = "Merchant Anna is no longer a merchant in the database: another session deleted it or changed "
+                        "its class after it was shown.";
+const char* kAnnaMoved = "Merchant Anna no longer sells from list 1: another session changed its list to 3 after it "
+                         "was shown.";
+const char* kShownNow = " The window now shows what is stored.";
+
+// Anna (list 1: items 6, 9) and Bob (list 2: item 9) loaded, Anna's list shown; another session changes them.
+class MerchantOtherSession : public MerchantFixture {
+protected:
+    void SetUp() override
+    {
+        MerchantFixture::SetUp();
+        testdb::exec("INSERT INTO items (id, Name) SELECT seq, CONCAT('item ', seq) FROM seq_1_to_20");
+        fresh();
+    }
+    void TearDown() override
+    {
+        testdb::exec("DROP TRIGGER IF EXISTS refuse_list_insert");
+        testdb::exec("DROP TRIGGER IF EXISTS refuse_list_update");
+        testdb::exec("ALTER TABLE merchantlist ENGINE=InnoDB");
+        MerchantFixture::TearDown();
+    }
+    // The merchants and lists as at the start, in a new window (the table keeps its engine).
+    void fresh()
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testdb::exec("DELETE FROM npc_types");
+        testdb::exec("DELETE FROM merchantlist");
+        npc(10, "Anna", 41, 1);
+        npc(11, "Bob", 41, 2);
+        list(1, {{1, 6}, {2, 9}});
+        list(2, {{1, 9}});
+        open();
+        e->zonename->setText("ALL");
+        e->search_Click();
+        e->merchant_grid_CellMouseEvent(1, row_of("Anna"), 1);
+        shown().clear();
+    }
+    int row_of(const QString& name) const { return column(e->merchant_grid, 1).indexOf(name) + 1; }
+    void select_merchants(std::initializer_list<const char*> names)
+    {
+        e->merchant_grid->ClearSelection();
+        for (const char* n : names)
+            e->merchant_grid->setCellSelected(row_of(n), 1, true);
+    }
+    void add_item_7()
+    {
+        const int r = e->items_grid->AddRow();
+        e->items_grid->setCellValue(r, 1, "item 7");
+        e->items_grid->setCellValue(r, 2, 7);
+    }
+    void fill_buffer(const QStringList& ids)
+    {
+        QList<QStringList> cells;
+        for (const QString& id : ids)
+            cells << QStringList{"item " + id, id};
+        fill(e->buffer, cells);
+    }
+    static QString checksum() { return testdb::rows("CHECKSUM TABLE merchantlist")[0][1]; }
+    // Rows of lists that no merchant sells from.
+    static QString orphans()
+    {
+        return testdb::scalar("SELECT COUNT(*) FROM merchantlist m WHERE NOT EXISTS "
+                              "(SELECT 1 FROM npc_types n WHERE n.class=41 AND n.merchant_id=m.merchantid)");
+    }
+    // The merchant rows the window shows: "name:list".
+    QStringList merchants() const
+    {
+        QStringList out;
+        for (int r = 1; r <= e->merchant_grid->RowCount(); ++r)
+            out << e->merchant_grid->CellText(r, 1) + ":" + e->merchant_grid->CellText(r, 2);
+        return out;
+    }
+};
+
+// Anna deleted, or moved to another list, by another connection after she was shown: Save and "Add to Selected
+// Merchants" refuse, name her, write nothing (no list that no merchant sells from), and show her as stored.
+TEST_F(MerchantOtherSession, AMerchantGoneOrMovedMeanwhileIsRefusedAndLeavesNoOrphan)
+{
+    const struct {
+        QStringList change;
+        const char* message;
+        QStringList merchants_after;
+    } cases[] = {
+        {kDeleteAnna, kAnnaGone, {"Bob:2"}},
+        {kMoveAnna, kAnnaMoved, {"Anna:3", "Bob:2"}},
+    };
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        testdb::exec(QString("ALTER TABLE merchantlist ENGINE=%1").arg(engine));
+        for (const auto& c : cases) {
+            for (int action : {0, 1, 2}) {  // Save with nothing edited, Save with an added item, Add
+                fresh();
+                if (action == 1)
+                    add_item_7();
+                fill_buffer({"7"});
+                select_merchants({"Bob", "Anna"});
+                for (const QString& sql : c.change)
+                    testdb::conn()->Execute(sql);
+                const QString before = checksum(), orphans_before = orphans();
+                if (action == 2)
+                    emit e->LiteBtnCtrl4->Click();
+                else
+                    e->save->trigger();
+                const QString nothing = action == 2 ? " Nothing was added." : " Nothing was saved.";
+                EXPECT_EQ(shown(), QStringList{c.message + nothing + kShownNow}) << engine << " action " << action;
+                EXPECT_EQ(checksum(), before) << engine << " action " << action;
+                EXPECT_EQ(orphans(), orphans_before) << engine << " action " << action;
+                EXPECT_EQ(merchants(), c.merchants_after);
+                EXPECT_EQ(e->status->text(), ">Ready");
+            }
+        }
+    }
+}
+
+// A change another session has not committed when Save starts is waited for and seen: a merchant deleted or
+// moved is refused; a row the grid never shows (its item has no items row) is kept after the shown ones.
+TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
+{
+    const struct {
+        QStringList change;
+        const char* message;
+        QStringList list_1;
+    } cases[] = {
+        {kDeleteAnna, kAnnaGone, {}},
+        {kMoveAnna, kAnnaMoved, {"1:6", "2:9"}},
+        {{"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 3, 5555)"}, nullptr,
+         {"1:6", "2:9", "3:7", "4:5555"}},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        add_item_7();
+        select_merchants({"Anna"});
+        {
+            OtherSession other(OtherSession::change_until_waited(c.change));
+            e->save->trigger();
+            other.join();
+            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
+        }
+        EXPECT_EQ(shown(), c.message ? QStringList{c.message + QString(" Nothing was saved.") + kShownNow}
+                                     : QStringList{})
+            << c.change.join(';').toStdString();
+        EXPECT_EQ(list_of(1), c.list_1) << c.change.join(';').toStdString();
+        EXPECT_EQ(list_of(2), QStringList{"1:9"});
+    }
+}
+
+// The renumbering reads the lists with locks inside its transaction: a row another session adds meanwhile is
+// waited for and renumbered with the others, instead of colliding with a slot the renumbering gives away.
+TEST_F(MerchantOtherSession, TheRenumberingSeesARowAddedWhileItRuns)
+{
+    testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
+    {
+        OtherSession other(OtherSession::change_until_waited(
+            {"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"}));
+        e->Gapsx->trigger();
+        other.join();
+        EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+        EXPECT_TRUE(other.waited);
+    }
+    EXPECT_EQ(shown(), QStringList{"This Can Take 20 Minutes to Run - ok?"});
+    EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:7", "3:9"}));
+    EXPECT_EQ(e->status->text(), "Idle>");
+}
+
+// On a table without transactions, a statement refused at the second list leaves the first written: the message
+// says which lists stay changed and how; once the cause is gone, the same action completes.
+TEST_F(MerchantOtherSession, AHalfWriteOnATableWithoutTransactionsSaysWhatStaysChanged)
+{
+    const char* kept_by_save = "The table merchantlist keeps no transactions, so this stays changed: sell list 1 "
+                               "(items 6 and 9 removed, items 5 and 7 added); sell list 2 (item 9 removed).";
+    const struct {
+        int action;  // 0 Save, 1 Add to Selected Merchants, 2 the renumbering
+        const char* stopped;
+        const char* kept;
+        QStringList list_1, list_2;  // after the action completes
+    } cases[] = {
+        {0, "Save", kept_by_save, {"1:7", "2:5"}, {"1:7", "2:5"}},
+        {1, "Add to Selected Merchants",
+         "The table merchantlist keeps no transactions, so this stays changed: sell list 1 (item 5 added). "
+         "Unchanged: sell list 2.",
+         {"1:6", "2:9", "3:5"}, {"1:9", "2:5"}},
+        {2, "The renumbering of the merchant lists",
+         "The table merchantlist keeps no transactions, so this stays changed: sell list 1 (item 9 moved). "
+         "Unchanged: sell list 2.",
+         {"1:6", "2:9"}, {"1:9"}},
+    };
+    testdb::exec("ALTER TABLE merchantlist ENGINE=MyISAM");
+    for (const auto& c : cases) {
+        fresh();
+        if (c.action == 2) {
+            testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
+            testdb::exec("UPDATE merchantlist SET slot=4 WHERE merchantid=2");
+        }
+        for (const char* event : {"INSERT", "UPDATE"})
+            testdb::exec(QString("CREATE TRIGGER refuse_list_%1 BEFORE %2 ON merchantlist FOR EACH ROW IF "
+                                 "NEW.merchantid = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'list 2 is "
+                                 "locked'; END IF")
+                             .arg(QString(event).toLower(), event));
+        fill(e->items_grid, {{"item 7", "7"}, {"item 5", "5"}});
+        fill_buffer({"5"});
+        select_merchants({"Anna", "Bob"});
+        const auto act = [&] {
+            if (c.action == 0)
+                e->save->trigger();
+            else if (c.action == 1)
+                emit e->LiteBtnCtrl4->Click();
+            else
+                e->Gapsx->trigger();
+        };
+        act();
+        const QString message = shown().value(c.action == 2 ? 1 : 0);
+        EXPECT_TRUE(message.startsWith(QString("%1 stopped part-way - the database refused a statement:\r\n").arg(c.stopped)))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QString("list 2 is locked\r\n%1").arg(c.kept))) << message.toStdString();
+        testdb::exec("DROP TRIGGER refuse_list_insert");
+        testdb::exec("DROP TRIGGER refuse_list_update");
+        shown().clear();
+        act();
+        EXPECT_EQ(shown().size(), c.action == 2 ? 1 : 0) << shown().join('|').toStdString();
+        EXPECT_EQ(list_of(1), c.list_1) << c.stopped;
+        EXPECT_EQ(list_of(2), c.list_2) << c.stopped;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "spell_fixture.h"
+
+#include "OtherSession.h"
+
+namespace {
+
+const QStringList kDeleteList1 = {"DELETE FROM npc_spells WHERE id = 1",
+                                  "DELETE FROM npc_spells_entries WHERE npc_spells_id = 1"};
+const char* kList1Gone = "Spell list 1 is no longer in the database: another session deleted it after it was shown. "
+                         "Nothing was saved. The window now shows what is stored.";
+
+// Another session changes list 1 after the editor showed it, or while its save runs.
+class SpellListsOtherSession : public SpellFixture {
+protected:
+    void SetUp() override
+    {
+        SpellFixture::SetUp();
+        add_lists();
+    }
+    void TearDown() override
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec("DROP TRIGGER IF EXISTS refuse_spell_666");
+        for (const char* t : {"npc_spells", "npc_spells_entries"})
+            exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
+        SpellFixture::TearDown();
+    }
+    static void use_engine(const char* engine)
+    {
+        for (const char* t : {"npc_spells", "npc_spells_entries"})
+            exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, engine));
+    }
+    static QString orphans()
+    {
+        return scalar("SELECT COUNT(*) FROM npc_spells_entries e WHERE NOT EXISTS "
+                      "(SELECT 1 FROM npc_spells s WHERE s.id = e.npc_spells_id)");
+    }
+    // List 1 shown, then the user's edit: none, or a new row of spell 201.
+    Spell_Lists* shown_and_edited(bool add_row)
+    {
+        Spell_Lists* e = editor_on_list(1);
+        if (add_row) {
+            e->NPCspell->setCurCell(0, 0);
+            e->Command1_Click();
+            e->NPCspell->setCellValue(e->NPCspell->RowCount(), 3, 201);
+        }
+        return e;
+    }
+    static QStringList listed_ids(const Spell_Lists* e) { return column(e->master_list, 1); }
+};
+
+// List 1 deleted by another connection after it was shown: the save refuses, names the list, writes nothing
+// (no entry without its list), and the window drops the list.
+TEST_F(SpellListsOtherSession, AListDeletedMeanwhileIsRefusedAndLeavesNoOrphan)
+{
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        use_engine(engine);
+        for (bool add_row : {false, true}) {
+            forms::unload_all();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            exec("DELETE FROM npc_spells");
+            exec("DELETE FROM npc_spells_entries");
+            exec("DELETE FROM spells_new");
+            add_lists();
+            Spell_Lists* e = shown_and_edited(add_row);
+            for (const QString& sql : kDeleteList1)
+                testdb::conn()->Execute(sql);
+            const QString before = checksums();
+            shown().clear();
+            e->savx->Click();
+            EXPECT_EQ(shown(), QStringList{kList1Gone}) << engine << " add " << add_row;
+            EXPECT_EQ(checksums(), before) << engine << " add " << add_row;
+            EXPECT_EQ(orphans(), "0") << engine;
+            EXPECT_EQ(listed_ids(e), QStringList{"2"}) << engine;
+            EXPECT_EQ(e->NPCspell->RowCount(), 0);
+            EXPECT_FALSE(e->shown_list_id().has_value());
+            EXPECT_EQ(e->status->text(), "NOT SAVED");
+        }
+    }
+}
+
+// A change another session has not committed when the save starts is waited for and seen: a deleted list is
+// refused; what the save keeps (columns the grid does not show, an entry whose spell is unknown) keeps the
+// other session's values, while the user's edit is written.
+TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwritten)
+{
+    const QList<QStringList> user_rows = {{"200", "4", "55", "90"}, {"202", "5", "0", "0"}, {"9999", "1", "7", "8"}};
+    const struct {
+        QStringList change;
+        const char* message;
+        QList<QStringList> entries;  // spellid, minlevel, min_hp, max_hp of list 1
+    } cases[] = {
+        {kDeleteList1, kList1Gone, {}},
+        {{"UPDATE npc_spells_entries SET min_hp = 55 WHERE npc_spells_id = 1 AND spellid = 200"}, nullptr, user_rows},
+        {{"INSERT INTO npc_spells_entries (id, npc_spells_id, spellid, minlevel, min_hp, max_hp) VALUES "
+          "(50, 1, 9998, 3, 4, 5)"},
+         nullptr,
+         {{"200", "4", "10", "90"}, {"202", "5", "0", "0"}, {"9998", "3", "4", "5"}, {"9999", "1", "7", "8"}}},
+    };
+    for (const auto& c : cases) {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec("DELETE FROM npc_spells");
+        exec("DELETE FROM npc_spells_entries");
+        exec("DELETE FROM spells_new");
+        add_lists();
+        Spell_Lists* e = editor_on_list(1);
+        ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+        shown().clear();
+        {
+            OtherSession other(OtherSession::change_until_waited(c.change));
+            e->savx->Click();
+            other.join();
+            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
+        }
+        EXPECT_EQ(shown(), c.message ? QStringList{c.message} : QStringList{}) << c.change.join(';').toStdString();
+        EXPECT_EQ(orphans(), "0");
+        EXPECT_EQ(rows("SELECT spellid, minlevel, min_hp, max_hp FROM npc_spells_entries WHERE npc_spells_id = 1 "
+                       "ORDER BY spellid"),
+                  c.entries)
+            << c.change.join(';').toStdString();
+    }
+}
+
+// Tables without transactions keep what ran before a refused statement: the message says which entries and
+// which list columns stay changed, and the window shows the stored rows again, so that the next save with
+// nothing edited writes nothing new.
+TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStaysChanged)
+{
+    exec("INSERT INTO spells_new (id, name) VALUES (666, 'Doom')");
+    const struct {
+        const char* tables;  // made MyISAM
+        int row;             // the row whose spell becomes 666
+        const char* kept;
+        QStringList entries_after;
+    } cases[] = {
+        {"npc_spells_entries", 1,
+         "The table npc_spells_entries keeps no transactions, so this stays changed: the entries of spell list 1 "
+         "(spells 200 and 202 removed). Unchanged: the name and values of spell list 1.",
+         {"9999"}},
+        {"npc_spells_entries npc_spells", 3,
+         "The tables npc_spells_entries and npc_spells keep no transactions, so this stays changed: the entries of "
+         "spell list 1 (spell 200 changed). Unchanged: the name and values of spell list 1.",
+         {"200", "202", "9999"}},
+    };
+    exec("CREATE TRIGGER refuse_spell_666 BEFORE INSERT ON npc_spells_entries FOR EACH ROW "
+         "IF NEW.spellid = 666 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'spell 666 is refused'; END IF");
+    for (const auto& c : cases) {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        use_engine("InnoDB");
+        exec("DELETE FROM npc_spells_entries");
+        exec("DELETE FROM npc_spells");
+        exec("INSERT INTO npc_spells (id, name, parent_list, attack_proc, proc_chance) VALUES "
+             "(1, 'Cleric Heals', 0, -1, 3), (2, NULL, 5, 10, 20)");
+        exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid, type, minlevel, maxlevel, manacost, "
+             "recast_delay, priority, resist_adjust, min_hp, max_hp) VALUES "
+             "(1, 1, 200, 2, 1, 20, 10, -1, 1, NULL, 10, 90), (2, 1, 202, 1, 5, 60, 25, 3000, 2, -10, 0, 0), "
+             "(3, 1, 9999, 8, 1, 65, 5, -1, 0, 0, 7, 8)");
+        for (const QString& t : QString(c.tables).split(' '))
+            exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+        Spell_Lists* e = editor_on_list(1);
+        ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+        ASSERT_TRUE(e->master_list->user_edit(e->master_list->CurRow(), 2, "Renamed"));
+        if (c.row == 3) {
+            e->NPCspell->setCurCell(0, 0);
+            e->Command1_Click();
+        }
+        e->NPCspell->setCellValue(c.row, 3, 666);
+        shown().clear();
+        e->savx->Click();
+        ASSERT_EQ(shown().size(), 1) << c.tables;
+        const QString message = shown()[0];
+        EXPECT_TRUE(message.startsWith("Saving the spell list stopped part-way - the database refused a statement:\r\n"))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QString("spell 666 is refused\r\n%1 The window now shows what is stored.").arg(c.kept)))
+            << message.toStdString();
+        EXPECT_EQ(e->status->text(), "NOT SAVED");
+        EXPECT_EQ(scalar("SELECT name FROM npc_spells WHERE id = 1"), "Cleric Heals");
+        QStringList stored;
+        for (const QStringList& r : entries_of(1))
+            stored << r[2];
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, c.entries_after);
+        // The window shows what is stored: the list's name, and the entries whose spell is known.
+        EXPECT_EQ(e->master_list->CellText(e->master_list->CurRow(), 2), "Cleric Heals");
+        QStringList spells = column(e->NPCspell, 3);
+        std::sort(spells.begin(), spells.end());
+        stored.removeAll("9999");
+        EXPECT_EQ(spells, stored);
+        const QString after = checksums();
+        shown().clear();
+        e->savx->Click();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        EXPECT_EQ(checksums(), after) << c.tables;
+    }
+}
+
+}  // namespace
