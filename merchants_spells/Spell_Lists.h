@@ -3,7 +3,7 @@
 #include "ColumnTypes.h"
 #include "DbError.h"
 #include "IGrid.h"
-#include "stays_changed.h"
+#include "StaysChanged.h"
 
 #include <QLabel>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Recordset.h"
 #include "loot_db.h"
-#include "stays_changed.h"
+#include "StaysChanged.h"
 
 #include <QHash>
 
@@ -117,7 +117,7 @@ QString stays_changed_since(data::Connection& c, const StoredLists& before)
                                           by_item(before.rows[i]), by_item(now.value(id)), QStringLiteral("item"),
                                           QStringLiteral("moved"));
     }
-    return stays_changed::text(parts, plain);
+    return stays_changed::message(parts, plain);
 }
 
 }  // namespace merchant

@@ -61,7 +61,7 @@ QString stays_changed_since(const QVariant& list_id, const std::optional<QVarian
                                  lock_entries(list_id).by_spell, QStringLiteral("spell"), QStringLiteral("changed")),
         {QStringLiteral("npc_spells"), QStringLiteral("the name and values of spell list %1").arg(list),
          lock_list(list_id) != row, QString()}};
-    return stays_changed::text(parts, plain);
+    return stays_changed::message(parts, plain);
 }
 
 }  // namespace spell_stored

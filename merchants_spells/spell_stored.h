@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stays_changed.h"
+#include "StaysChanged.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,16 +1,14 @@
 #include "StaysChanged.h"
 
-#include <QMap>
-
 namespace stays_changed {
 
 namespace {
 
-QMap<qlonglong, QVariantList> by_key(const QList<QVariantList>& rows)
+KeyedRows by_key(const QList<QVariantList>& rows)
 {
-    QMap<qlonglong, QVariantList> keyed;
+    KeyedRows keyed;
     for (const QVariantList& r : rows)
-        keyed.insert(qlonglong(r.first().toDouble()), r);
+        keyed.insert(qlonglong(r.first().toDouble()), r.mid(1));
     return keyed;
 }
 
@@ -18,9 +16,9 @@ QMap<qlonglong, QVariantList> by_key(const QList<QVariantList>& rows)
 QString changed_row(qlonglong key, const QVariantList& was, const QVariantList& now, const QStringList& columns)
 {
     QStringList differ;
-    for (int i = 1; i < was.size() && i - 1 < columns.size(); ++i)
+    for (int i = 0; i < was.size() && i < columns.size(); ++i)
         if (was.value(i) != now.value(i))
-            differ << columns[i - 1];
+            differ << columns[i];
     const QString id = QString::number(key);
     return differ.isEmpty() ? id : QStringLiteral("%1 (%2)").arg(id, differ.join(QStringLiteral(", ")));
 }
@@ -40,10 +38,9 @@ QString listed(QStringList names)
     return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-QString row_changes(const QList<QVariantList>& was, const QList<QVariantList>& now, const QString& noun,
-                    const QStringList& columns)
+QString row_changes(const KeyedRows& before, const KeyedRows& after, const QString& noun, const QStringList& columns,
+                    const QString& changed_word)
 {
-    const QMap<qlonglong, QVariantList> before = by_key(was), after = by_key(now);
     QStringList changed, removed, added;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!after.contains(it.key()))
@@ -55,15 +52,27 @@ QString row_changes(const QList<QVariantList>& was, const QList<QVariantList>& n
         if (!before.contains(it.key()))
             added << QString::number(it.key());
     QStringList out;
-    const auto say = [&](const QStringList& keys, const char* how) {
+    const auto say = [&](const QStringList& keys, const QString& how) {
         if (!keys.isEmpty())
-            out << QStringLiteral("%1%2 %3 %4")
-                       .arg(noun, keys.size() == 1 ? QString() : QStringLiteral("s"), listed(keys), QLatin1String(how));
+            out << QStringLiteral("%1%2 %3 %4").arg(noun, keys.size() == 1 ? QString() : QStringLiteral("s"), listed(keys), how);
     };
-    say(changed, "changed");
-    say(removed, "removed");
-    say(added, "added");
+    say(changed, changed_word);
+    say(removed, QStringLiteral("removed"));
+    say(added, QStringLiteral("added"));
     return out.join(QStringLiteral(", "));
+}
+
+QString row_changes(const QList<QVariantList>& was, const QList<QVariantList>& now, const QString& noun,
+                    const QStringList& columns)
+{
+    return row_changes(by_key(was), by_key(now), noun, columns);
+}
+
+Part rows_part(const QString& table, const QString& what, const KeyedRows& was, const KeyedRows& now,
+               const QString& noun, const QString& changed)
+{
+    const QString how = row_changes(was, now, noun, {}, changed);
+    return Part{table, what, !how.isEmpty(), how};
 }
 
 QString message(const QList<Part>& parts, const QStringList& without_transactions)
