@@ -31,6 +31,17 @@ protected:
         for (const char* t : {"npc_spells", "npc_spells_entries"})
             exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, engine));
     }
+    // The window closed and the lists as SetUp made them, on tables of `engine`.
+    void fresh(const char* engine = "InnoDB")
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        use_engine(engine);
+        exec("DELETE FROM npc_spells");
+        exec("DELETE FROM npc_spells_entries");
+        exec("DELETE FROM spells_new");
+        add_lists();
+    }
     static QString orphans()
     {
         return scalar("SELECT COUNT(*) FROM npc_spells_entries e WHERE NOT EXISTS "
@@ -55,14 +66,8 @@ protected:
 TEST_F(SpellListsOtherSession, AListDeletedMeanwhileIsRefusedAndLeavesNoOrphan)
 {
     for (const char* engine : {"InnoDB", "MyISAM"}) {
-        use_engine(engine);
         for (bool add_row : {false, true}) {
-            forms::unload_all();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            exec("DELETE FROM npc_spells");
-            exec("DELETE FROM npc_spells_entries");
-            exec("DELETE FROM spells_new");
-            add_lists();
+            fresh(engine);
             Spell_Lists* e = shown_and_edited(add_row);
             for (const QString& sql : kDeleteList1)
                 testdb::conn()->Execute(sql);
@@ -99,12 +104,7 @@ TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwrit
          {{"200", "4", "10", "90"}, {"202", "5", "0", "0"}, {"9998", "3", "4", "5"}, {"9999", "1", "7", "8"}}},
     };
     for (const auto& c : cases) {
-        forms::unload_all();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        exec("DELETE FROM npc_spells");
-        exec("DELETE FROM npc_spells_entries");
-        exec("DELETE FROM spells_new");
-        add_lists();
+        fresh();
         Spell_Lists* e = editor_on_list(1);
         ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
         shown().clear();
@@ -129,7 +129,6 @@ TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwrit
 // nothing edited writes nothing new.
 TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStaysChanged)
 {
-    exec("INSERT INTO spells_new (id, name) VALUES (666, 'Doom')");
     const struct {
         const char* tables;  // made MyISAM
         int row;             // the row whose spell becomes 666
@@ -148,17 +147,8 @@ TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStay
     exec("CREATE TRIGGER refuse_spell_666 BEFORE INSERT ON npc_spells_entries FOR EACH ROW "
          "IF NEW.spellid = 666 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'spell 666 is refused'; END IF");
     for (const auto& c : cases) {
-        forms::unload_all();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        use_engine("InnoDB");
-        exec("DELETE FROM npc_spells_entries");
-        exec("DELETE FROM npc_spells");
-        exec("INSERT INTO npc_spells (id, name, parent_list, attack_proc, proc_chance) VALUES "
-             "(1, 'Cleric Heals', 0, -1, 3), (2, NULL, 5, 10, 20)");
-        exec("INSERT INTO npc_spells_entries (id, npc_spells_id, spellid, type, minlevel, maxlevel, manacost, "
-             "recast_delay, priority, resist_adjust, min_hp, max_hp) VALUES "
-             "(1, 1, 200, 2, 1, 20, 10, -1, 1, NULL, 10, 90), (2, 1, 202, 1, 5, 60, 25, 3000, 2, -10, 0, 0), "
-             "(3, 1, 9999, 8, 1, 65, 5, -1, 0, 0, 7, 8)");
+        fresh();
+        exec("INSERT INTO spells_new (id, name) VALUES (666, 'Doom')");
         for (const QString& t : QString(c.tables).split(' '))
             exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
         Spell_Lists* e = editor_on_list(1);
