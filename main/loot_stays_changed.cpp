@@ -13,18 +13,16 @@ QString link_text(const QVariant& link)
 
 using ::stays_changed::Part;
 using ::stays_changed::row_changes;
+using ::stays_changed::rows_part;
 
 QList<Part> parts_of(const StoredLoot& was, const StoredLoot& now, qint32 npc_id, qint32 loottable_id,
                      qint32 lootdrop_id, bool with_table)
 {
-    const auto rows_part = [](const char* table, const QString& what, const QString& how) {
-        return Part{QLatin1String(table), what, !how.isEmpty(), how};
-    };
-    QList<Part> parts{rows_part("lootdrop_entries", QStringLiteral("the items of lootdrop %1").arg(lootdrop_id),
+    QList<Part> parts{rows_part(QStringLiteral("lootdrop_entries"), QStringLiteral("the items of lootdrop %1").arg(lootdrop_id),
                                 row_changes(was.items, now.items, QStringLiteral("item")))};
     if (!with_table)
         return parts;
-    parts << rows_part("loottable_entries", QStringLiteral("the lootdrops of loot table %1").arg(loottable_id),
+    parts << rows_part(QStringLiteral("loottable_entries"), QStringLiteral("the lootdrops of loot table %1").arg(loottable_id),
                        row_changes(was.drops, now.drops, QStringLiteral("lootdrop")));
     parts << Part{QStringLiteral("loottable"), QStringLiteral("the name and coin of loot table %1").arg(loottable_id),
                   was.table != now.table, QString()};

@@ -12,11 +12,8 @@ std::optional<QVariantList> lock_list(const QVariant& list_id)
     rs.Open(QStringLiteral("SELECT * FROM npc_spells WHERE id = ? FOR UPDATE"), Module1::db_conn,
             data::CursorType::Static, data::LockType::ReadOnly, {list_id});
     std::optional<QVariantList> row;
-    if (!rs.Eof()) {
-        row.emplace();
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            *row << rs.Fields(i);
-    }
+    if (!rs.Eof())
+        row = rs.row();
     rs.Close();
     return row;
 }

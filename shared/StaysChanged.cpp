@@ -68,11 +68,15 @@ QString row_changes(const QList<QVariantList>& was, const QList<QVariantList>& n
     return row_changes(by_key(was), by_key(now), noun, columns);
 }
 
+Part rows_part(const QString& table, const QString& what, const QString& how)
+{
+    return Part{table, what, !how.isEmpty(), how};
+}
+
 Part rows_part(const QString& table, const QString& what, const KeyedRows& was, const KeyedRows& now,
                const QString& noun, const QString& changed)
 {
-    const QString how = row_changes(was, now, noun, {}, changed);
-    return Part{table, what, !how.isEmpty(), how};
+    return rows_part(table, what, row_changes(was, now, noun, {}, changed));
 }
 
 QString message(const QList<Part>& parts, const QStringList& without_transactions)

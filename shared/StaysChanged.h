@@ -35,6 +35,8 @@ struct Part {
     QString how;           // which rows differ, where it says ("item 1002 changed")
 };
 
+// A part whose rows differ as `how` says (not at all when it is empty).
+Part rows_part(const QString& table, const QString& what, const QString& how);
 // A part whose rows were `was` and are `now` (as row_changes words them).
 Part rows_part(const QString& table, const QString& what, const KeyedRows& was, const KeyedRows& now,
                const QString& noun, const QString& changed = QStringLiteral("changed"));

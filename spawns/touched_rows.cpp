@@ -14,12 +14,8 @@ QList<QVariantList> TouchedRows::read(const TouchedPart& part, QStringList* colu
     rs.Open(part.select, Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part.params);
     if (columns)
         *columns = rs.field_names().mid(1);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantList row;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            row << rs.Fields(i);
-        rows << row;
-    }
+    for (; !rs.Eof(); rs.MoveNext())
+        rows << rs.row();
     rs.Close();
     return rows;
 }
@@ -53,7 +49,7 @@ QString TouchedRows::stays_changed() const
             const QString how = plain_.contains(p.table)
                                     ? ::stays_changed::row_changes(before_[i], read(p), p.noun, columns_[i])
                                     : QString();
-            parts << ::stays_changed::Part{p.table, p.what, !how.isEmpty(), how};
+            parts << ::stays_changed::rows_part(p.table, p.what, how);
         }
     } catch (const data::DbError& e) {
         if (Module1::db_rs->is_open())

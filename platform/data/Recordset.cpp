@@ -243,6 +243,14 @@ QString Recordset::FieldName(int index) const
 
 QStringList Recordset::field_names() const { return names_; }
 
+QVariantList Recordset::row() const
+{
+    QVariantList values;
+    for (int i = 0; i < FieldCount(); ++i)
+        values << Fields(i);
+    return values;
+}
+
 int Recordset::field_index(const QString& name) const
 {
     for (int i = 0; i < names_.size(); ++i)

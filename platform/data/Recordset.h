@@ -74,6 +74,8 @@ public:
     // Value of a field of the current row; null QVariant for NULL.
     QVariant Fields(int index) const;
     QVariant Fields(const QString& name) const;
+    // Every field of the current row, in order.
+    QVariantList row() const;
     bool is_null(int index) const;
     // Raw text of a field (empty for NULL); cheap, no conversion.
     QString text(int index) const;
