@@ -1,5 +1,7 @@
 #include "merchant_fixture.h"
 
+#include "Lenient.h"
+#include "SharedDb.h"
 #include "OtherSession.h"
 
 namespace {
@@ -195,7 +197,11 @@ TEST_F(MerchantOtherSession, AHalfWriteOnATableWithoutTransactionsSaysWhatStaysC
          {"1:6", "2:9"}, {"1:9"}},
     };
     testdb::exec("ALTER TABLE merchantlist ENGINE=MyISAM");
+    for (const bool lenient : {false, true})
     for (const auto& c : cases) {
+        SCOPED_TRACE(lenient ? "lenient" : "strict");
+        if (lenient)
+            use_lenient_session(dir);
         fresh();
         if (c.action == 2) {
             testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
@@ -217,6 +223,8 @@ TEST_F(MerchantOtherSession, AHalfWriteOnATableWithoutTransactionsSaysWhatStaysC
             else
                 e->Gapsx->trigger();
         };
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
         act();
         const QString message = shown().value(c.action == 2 ? 1 : 0);
         EXPECT_TRUE(message.startsWith(QString("%1 stopped part-way - the database refused a statement:\r\n").arg(c.stopped)))

@@ -1,5 +1,6 @@
 #include "spell_fixture.h"
 
+#include "Lenient.h"
 #include "OtherSession.h"
 
 namespace {
@@ -146,7 +147,11 @@ TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStay
     };
     exec("CREATE TRIGGER refuse_spell_666 BEFORE INSERT ON npc_spells_entries FOR EACH ROW "
          "IF NEW.spellid = 666 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'spell 666 is refused'; END IF");
+    for (const bool lenient : {false, true})
     for (const auto& c : cases) {
+        SCOPED_TRACE(lenient ? "lenient" : "strict");
+        if (lenient)
+            use_lenient_session(dir);
         fresh();
         exec("INSERT INTO spells_new (id, name) VALUES (666, 'Doom')");
         for (const QString& t : QString(c.tables).split(' '))
@@ -161,6 +166,7 @@ TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStay
         e->NPCspell->setCellValue(c.row, 3, 666);
         shown().clear();
         e->savx->Click();
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
         ASSERT_EQ(shown().size(), 1) << c.tables;
         const QString message = shown()[0];
         EXPECT_TRUE(message.startsWith("Saving the spell list stopped part-way - the database refused a statement:\r\n"))
