@@ -127,6 +127,17 @@ QString what_it_holds(const Type& t)
     return t.column_type;
 }
 
+namespace {
+
+int scale_of(const Type& t)
+{
+    int m = 0, d = 0;
+    digits_of(t.column_type, m, d);
+    return d;
+}
+
+}  // namespace
+
 bool typed_number(const QString& text, double& value) { return text::whole_number(text, value); }
 
 QString misfit(const Type& t, const QVariant& value)
@@ -147,6 +158,12 @@ QString misfit(const Type& t, const QVariant& value)
     if (value.typeId() == QMetaType::QString) {
         if (!typed_number(value.toString(), v))
             return QStringLiteral("it holds numbers");
+        // A typed value is never rounded: a fraction for a whole-number column, or more decimals than a
+        // decimal column keeps, is refused.
+        if (t.kind == Kind::Integer && v != std::floor(v))
+            return holds;
+        if (t.kind == Kind::Decimal && !text::within_places(value.toString(), scale_of(t)))
+            return QStringLiteral("it keeps %1 decimal places").arg(scale_of(t));
         if (t.kind == Kind::Integer)
             if (const std::optional<bool> fits = whole_text_fits(t, value.toString()))
                 return *fits ? QString() : holds;
@@ -164,16 +181,6 @@ QString misfit(const Type& t, const QVariant& value)
     return {};
 }
 
-namespace {
-
-int scale_of(const Type& t)
-{
-    int m = 0, d = 0;
-    digits_of(t.column_type, m, d);
-    return d;
-}
-
-}  // namespace
 
 double stored_number(const Type& t, double v)
 {
@@ -200,9 +207,9 @@ double stored_number(const Type& t, const QString& text)
 
 QString refusal(const QString& where, const Type& t, const QVariant& value)
 {
-    const QString shown = value.isNull() ? QStringLiteral("(empty)") : text::variant_text(value);
+    const QString shown = value.isNull() ? QStringLiteral("\"(empty)\"") : text::quoted(text::variant_text(value));
     const QString head = where.isEmpty() ? QString() : where + QStringLiteral(": ");
-    return QStringLiteral("%1\"%2\" cannot hold \"%3\": %4.").arg(head, t.name, shown, misfit(t, value));
+    return QStringLiteral("%1\"%2\" cannot hold %3: %4.").arg(head, t.name, shown, misfit(t, value));
 }
 
 QString misfit_refusal(const QString& where, const std::optional<Type>& t, const QVariant& value)

@@ -95,7 +95,10 @@ QString connection_string()
 void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
 {
     conn = std::make_shared<data::Connection>();
-    conn->ConnectionString = connection_string();
+    // Each session waits at most kLockWaitSeconds for another session's rows (the server's 50 s would freeze a
+    // window); the SQL mode stays the server's.
+    conn->ConnectionString = connection_string() +
+                             QStringLiteral(";INITSTMT={SET SESSION innodb_lock_wait_timeout=%1}").arg(kLockWaitSeconds);
     conn->cursor_location = data::CursorLocation::Client;
     try {
         conn->Open();

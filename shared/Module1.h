@@ -21,6 +21,9 @@ using ConnectionPtr = std::shared_ptr<data::Connection>;
 // Rows and columns from 0; column 1 holds the id, column 2 the name.
 using RefTable = std::vector<std::array<QString, 3>>;
 
+// How long a statement of the editor waits for rows another session holds before it is refused.
+constexpr int kLockWaitSeconds = 10;
+
 extern ConnectionPtr db_conn;
 extern RecordsetPtr db_rs;
 extern qint32 record_count;

@@ -32,10 +32,36 @@ inline void roll_back()
     }
 }
 
+// The message for an action stopped because another session holds rows it needs (its lock wait ran out, or the
+// server broke a deadlock): what happened in words, what to do (`again`: "Save again", "Run it again"), and what
+// was saved: `kept`, what stays changed on tables without transactions, or nothing.
+inline QString other_session_text(const QString& action, const QString& kept = {},
+                                  const QString& again = QStringLiteral("Save again"))
+{
+    return action +
+           QStringLiteral(" stopped: another session (another copy of the editor or a script) holds some of the same "
+                          "rows and has not finished its change. %1 once that session has finished. ")
+               .arg(again) +
+           (kept.isEmpty() ? QStringLiteral("Nothing was saved.") : kept);
+}
+
+// The message for a refused statement of an action: another session's rows in words (other_session_text), any
+// other refusal with the driver's text; `kept` says what stays changed where a table keeps no transactions.
+inline QString failure_text(const QString& action, const data::DbError& e, const QString& kept = {},
+                            const QString& again = QStringLiteral("Save again"))
+{
+    if (e.lock_conflict())
+        return other_session_text(action, kept, again);
+    QString text = action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message();
+    if (!kept.isEmpty())
+        text += QStringLiteral("\r\n") + kept;
+    return text;
+}
+
 // Tells the user that a statement failed and nothing after it ran.
 inline void show_failure(const QString& action, const data::DbError& e)
 {
-    ui::msg_box(action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message());
+    ui::msg_box(failure_text(action, e));
 }
 
 // Runs `work` in one transaction on the shared connection, opened anew; a refused statement rolls the

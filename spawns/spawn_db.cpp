@@ -100,8 +100,7 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
             shared_db::show_failure(action, e);
             return Outcome::Failed;
         }
-        ui::msg_box(action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message() +
-                    QStringLiteral("\r\n") + kept + QStringLiteral(" The window now shows what is stored."));
+        ui::msg_box(shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored.")));
         return Outcome::PartWritten;
     }
     return Outcome::Done;

@@ -8,14 +8,20 @@ namespace data {
 // The one failure type of the data layer: the driver's message and SQLSTATE.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sqlstate)
-        : std::runtime_error(message.toStdString()), message_(message), sqlstate_(sqlstate) {}
+    DbError(const QString& message, const QString& sqlstate, int native = 0)
+        : std::runtime_error(message.toStdString()), message_(message), sqlstate_(sqlstate), native_(native) {}
     const QString& message() const { return message_; }
     const QString& sqlstate() const { return sqlstate_; }
+    // The server's own error number (1205, 1213, ...); 0 when the failure did not come from the server.
+    int native() const { return native_; }
+    // Another session held rows this statement needed: the lock wait timed out (1205), or the server broke a
+    // deadlock by rolling this session's transaction back (1213).
+    bool lock_conflict() const { return native_ == 1205 || native_ == 1213 || sqlstate_ == QLatin1String("40001"); }
 
 private:
     QString message_;
     QString sqlstate_;
+    int native_ = 0;
 };
 
 }  // namespace data

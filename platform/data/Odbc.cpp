@@ -41,7 +41,7 @@ bool diag_record(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT index, DiagReco
 [[noreturn]] void throw_record(const DiagRecord& d)
 {
     const bool warning_class = d.sqlstate.startsWith(QLatin1String("01"));
-    throw DbError(d.message, d.native != 0 && warning_class ? QStringLiteral("22000") : d.sqlstate);
+    throw DbError(d.message, d.native != 0 && warning_class ? QStringLiteral("22000") : d.sqlstate, int(d.native));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "numbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -213,6 +215,97 @@ QString variant_text(const QVariant& v)
     default:
         return v.toString();
     }
+}
+
+}  // namespace text
+
+namespace text {
+
+bool within_places(const QString& s, int places)
+{
+    double exact = 0, rounded = 0;
+    return whole_number(s, exact) && rounded_number(s, places, rounded) && rounded == exact;
+}
+
+namespace {
+
+// The name of a character that cannot be seen or looks like an ordinary blank; empty for any other.
+QString unseen_name(char32_t c)
+{
+    static const QHash<char32_t, QString> names = {
+        {0x0009, QStringLiteral("tab")},
+        {0x000A, QStringLiteral("line feed")},
+        {0x000B, QStringLiteral("vertical tab")},
+        {0x000C, QStringLiteral("form feed")},
+        {0x000D, QStringLiteral("carriage return")},
+        {0x0085, QStringLiteral("next-line character")},
+        {0x00A0, QStringLiteral("no-break space")},
+        {0x00AD, QStringLiteral("soft hyphen")},
+        {0x1680, QStringLiteral("ogham space mark")},
+        {0x2007, QStringLiteral("figure space")},
+        {0x2009, QStringLiteral("thin space")},
+        {0x200A, QStringLiteral("hair space")},
+        {0x200B, QStringLiteral("zero-width space")},
+        {0x200C, QStringLiteral("zero-width non-joiner")},
+        {0x200D, QStringLiteral("zero-width joiner")},
+        {0x2028, QStringLiteral("line separator")},
+        {0x2029, QStringLiteral("paragraph separator")},
+        {0x202F, QStringLiteral("narrow no-break space")},
+        {0x205F, QStringLiteral("medium mathematical space")},
+        {0x2060, QStringLiteral("word joiner")},
+        {0x3000, QStringLiteral("ideographic space")},
+        {0xFEFF, QStringLiteral("zero-width no-break space")},
+    };
+    if (const auto it = names.constFind(c); it != names.constEnd())
+        return *it;
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+        return c == U' ' ? QString() : QStringLiteral("space");
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return QStringLiteral("invisible character");
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+QString unseen_characters(const QString& s)
+{
+    QStringList named;
+    QList<char32_t> seen;
+    for (const char32_t c : s.toUcs4()) {
+        const QString name = unseen_name(c);
+        if (name.isEmpty() || seen.contains(c))
+            continue;
+        seen << c;
+        const QString code = QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+        const bool vowel = QStringLiteral("aeiou").contains(name[0]);
+        named << QStringLiteral("%1 %2 (U+%3)").arg(vowel ? u"an" : u"a", name, code);
+    }
+    if (named.size() < 2)
+        return named.value(0);
+    const QString last = named.takeLast();
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString quoted(const QString& s)
+{
+    const QString unseen = unseen_characters(s);
+    const QString q = u'"' + s + u'"';
+    return unseen.isEmpty() ? q : q + QStringLiteral(" (with %1 in it)").arg(unseen);
+}
+
+QString typed_number(const QString& where, const QString& text, bool whole, double& out)
+{
+    if (!whole_number(text, out))
+        return QStringLiteral("%1 holds %2, which is not a number.").arg(where, quoted(text));
+    if (whole && out != std::floor(out))
+        return QStringLiteral("%1 holds %2, which is not a whole number.").arg(where, quoted(text));
+    return {};
 }
 
 }  // namespace text

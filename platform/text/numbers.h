@@ -28,6 +28,26 @@ bool whole_number(const QString& s, double& out);
 // 2 places 1.01, "2.4999999999999999999" 2); false when the text is not a number.
 bool rounded_number(const QString& s, int places, double& out);
 
+// Whether the text reads wholly (as whole_number) as a number with no more than `places` decimals, once its
+// trailing zeros are dropped ("2.50" has one, "1e-2" two, "2.0" none); false when it is not a number.
+bool within_places(const QString& s, int places);
+
+// The characters of `s` that cannot be seen or that look like an ordinary blank, each named once with its code
+// point in the order met: "a no-break space (U+00A0)", "a tab (U+0009) and a zero-width space (U+200B)"; empty
+// when it holds none (an ordinary space is seen between the quotes of a message and is not named).
+QString unseen_characters(const QString& s);
+
+// `s` between double quotes for a message, followed by " (with a no-break space (U+00A0) in it)" when it holds
+// characters that cannot be seen.
+QString quoted(const QString& s);
+
+// Reads a number an operator typed into a box or a prompt that decides what is written (a value, an operand,
+// a chance, a count, an id): the text must read wholly as a number (whole_number: only the server's blanks
+// around it), and with `whole` it must be a whole number. Empty, with the value in `out`, when it is one; else
+// the refusal "<where> holds "1,500", which is not a number." (or "..., which is not a whole number."), the
+// text quoted as quoted() gives it. `where` names the box: "The box HP", "The Operand box".
+QString typed_number(const QString& where, const QString& text, bool whole, double& out);
+
 // Rounds to the nearest integer, halves to even; false when out of range or NaN.
 bool to_int32(double v, qint32& out);
 // As to_int32, but throws Overflow when out of range.
