@@ -153,3 +153,64 @@ TEST(RoundedNumber, RoundsOnTheTextsDigitsHalvesAwayFromZero)
 }
 
 }  // namespace
+
+// A typed number is read wholly; a refusal quotes the text and names what cannot be seen in it.
+TEST(TypedNumber, ReadsWhollyAndNamesWhatCannotBeSeen)
+{
+    const struct {
+        const char16_t* text;
+        bool whole;
+        const char16_t* refusal;  // empty: read, as `value`
+        double value;
+    } cases[] = {
+        {u"1500", true, u"", 1500},
+        {u" 500 ", true, u"", 500},
+        {u"+100", true, u"", 100},
+        {u"1e3", true, u"", 1000},
+        {u"2.0", true, u"", 2},
+        {u"2.5", false, u"", 2.5},
+        {u"2.5", true, u"The box HP holds \"2.5\", which is not a whole number.", 0},
+        {u"1,500", true, u"The box HP holds \"1,500\", which is not a number.", 0},
+        {u"12abc", false, u"The box HP holds \"12abc\", which is not a number.", 0},
+        {u"2 000", true, u"The box HP holds \"2 000\", which is not a number.", 0},
+        {u"1'500", true, u"The box HP holds \"1'500\", which is not a number.", 0},
+        {u"", true, u"The box HP holds \"\", which is not a number.", 0},
+        {u"\u00A01500", true,
+         u"The box HP holds \"\u00A01500\" (with a no-break space (U+00A0) in it), which is not a number.", 0},
+        {u"1\u200B500\u202F", true,
+         u"The box HP holds \"1\u200B500\u202F\" (with a zero-width space (U+200B) and a narrow no-break space "
+         u"(U+202F) in it), which is not a number.",
+         0},
+        {u"1\t5", true, u"The box HP holds \"1\t5\" (with a tab (U+0009) in it), which is not a number.", 0},
+    };
+    for (const auto& c : cases) {
+        const QString s = QString::fromUtf16(c.text);
+        double v = -7;
+        const QString refusal = text::typed_number(QStringLiteral("The box HP"), s, c.whole, v);
+        EXPECT_EQ(refusal, QString::fromUtf16(c.refusal)) << s.toStdString();
+        if (refusal.isEmpty()) {
+            EXPECT_EQ(v, c.value) << s.toStdString();
+        }
+    }
+}
+
+TEST(UnseenCharacters, NamesEachOnceInTheOrderMet)
+{
+    EXPECT_EQ(text::unseen_characters(QStringLiteral("a b")), QString());
+    EXPECT_EQ(text::unseen_characters(QString::fromUtf16(u"\u00A0x\u00A0\u3000\uFEFF")),
+              "a no-break space (U+00A0), an ideographic space (U+3000) and a zero-width no-break space (U+FEFF)");
+    EXPECT_EQ(text::unseen_characters(QString::fromUtf16(u"\u2003")), "a space (U+2003)");
+    EXPECT_EQ(text::unseen_characters(QString::fromUtf16(u"\u0001")), "an invisible character (U+0001)");
+}
+
+TEST(WithinPlaces, CountsTheDecimalsAValueNeeds)
+{
+    const struct {
+        const char* text;
+        int places;
+        bool within;
+    } cases[] = {{"2", 0, true},     {"2.0", 0, true},   {"2.5", 0, false}, {"2.50", 1, true}, {"2.55", 1, false},
+                 {"1e-2", 2, true},  {"1e-3", 2, false}, {"-0.000", 0, true}, {"12abc", 2, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(text::within_places(QString::fromUtf8(c.text), c.places), c.within) << c.text;
+}

@@ -82,7 +82,8 @@ TEST_F(CharacterCheck, TheRefusalNamesTheColumnAndTheFirstCharacterItCannotHold)
     EXPECT_EQ(column_types::refusal("Row 2", *l, QStringLiteral("łódź")),
               QStringLiteral("Row 2: \"l\" cannot hold \"łódź\": its character set latin1 has no \"ł\" (U+0142)."));
     EXPECT_EQ(column_types::refusal(QString(), *l, QStringLiteral("a") + code(0x80)),
-              QStringLiteral("\"l\" cannot hold \"a\u0080\": its character set latin1 has no \"\u0080\" (U+0080)."));
+              QStringLiteral("\"l\" cannot hold \"a\u0080\" (with an invisible character (U+0080) in it): its "
+                             "character set latin1 has no \"\u0080\" (U+0080)."));
     const auto m3 = types.of(testdb::conn(), "qv_chars", "m3");
     EXPECT_EQ(column_types::refusal(QString(), *m3, QStringLiteral("x") + code(0x1F600)),
               QStringLiteral("\"m3\" cannot hold \"x😀\": its character set utf8mb3 has no \"😀\" (U+1F600)."));

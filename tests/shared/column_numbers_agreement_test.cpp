@@ -3,6 +3,7 @@
 #include "ModuleFixture.h"
 #include "Recordset.h"
 #include "TestDb.h"
+#include "numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,13 @@ TEST_F(NumberAgreement, WhatTheCheckerPassesIsWhatBothServersStore)
         ASSERT_TRUE(t);
         const bool fits = column_types::misfit(*t, value).isEmpty();
         const std::optional<QString> strict = store(testdb::conn(), column, value);
+        if (!fits && strict && value.typeId() == QMetaType::QString) {
+            // A typed text the server would round is refused: what is stored is never other than what was typed.
+            double typed = 0;
+            ASSERT_TRUE(text::whole_number(value.toString(), typed));
+            EXPECT_NE(strict->toDouble(), typed) << "refused, though the server stores it as typed";
+            continue;
+        }
         EXPECT_EQ(fits, strict.has_value());
         if (!fits || !strict)
             continue;

@@ -37,7 +37,7 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
     };
     const Case cases[] = {
         {"tu", "0", true},           {"tu", "255", true},        {"tu", "256", false},      {"tu", "300", false},
-        {"tu", "-1", false},         {"tu", "254.5", true},      {"tu", "255.5", false},    {"tu", "1e2", true},
+        {"tu", "-1", false},         {"tu", "254.5", false},      {"tu", "255.5", false},    {"tu", "1e2", true},
         {"tu", "1e3", false},        {"tu", "", false},          {"tu", "12abc", false},    {"tu", "0x10", false},
         {"tu", QVariant(), false},   {"tu", 255.4, true},        {"tu", -0.4, true},        {"tu", -0.5, true},
         {"si", "-32768", true},      {"si", "-32769", false},    {"si", "32767", true},     {"si", "32768", false},
@@ -52,7 +52,7 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
         {"f", "3.4e38", true},       {"f", "1e39", false},       {"f", "-1e39", false},     {"f", "1e300", false},
         {"f", "-1.5", true},         {"f", "abc", false},        {"f", "", false},          {"f", QVariant(), true},
         {"d", "1e300", true},        {"d", "1e400", false},      {"d", 1e308, true},
-        {"dc", "999.99", true},      {"dc", "999.994", true},    {"dc", "999.995", false},  {"dc", "-999.99", true},
+        {"dc", "999.99", true},      {"dc", "999.994", false},    {"dc", "999.995", false},  {"dc", "-999.99", true},
         {"dc", "1000", false},
         {"v", "abcde", true},        {"v", "abcdef", false},     {"v", "", true},           {"v", "ëëëëë", true},
         {"vu", "ëëëëë", true},       {"vu", "ëëëëëë", false},
@@ -61,6 +61,11 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
         {"tt", x255, true},          {"tt", x255 + u'x', false}, {"tt", QString(128, u'ë'), false},
         {"tt", QString(127, u'ë'), true},
         {"v", 12, true},
+        // A typed text is never rounded: a fraction for a whole-number column or more decimals than the column
+        // keeps is refused; the same value written with no fraction fits.
+        {"tu", "2.0", true},         {"tu", "25e-1", false},     {"i", " 1e3 ", true},      {"dc", "1.50", true},
+        {"dc", "1.500000", true},    {"dc", "1.505", false},     {"dc", "1e-2", true},      {"dc", "1e-3", false},
+        {"tu", "\u00A012", false},
     };
     column_types::ColumnTypes types({"qv_types"});
     const long long before = data::statements_sent();
@@ -79,7 +84,7 @@ TEST_F(ColumnCheck, AgreesWithAStrictServer)
     const struct {
         const char* column;
         const char* value;
-    } cases[] = {{"tu", "255"},   {"tu", "256"},   {"tu", "-1"},   {"tu", "254.5"}, {"iu", "4294967296"},
+    } cases[] = {{"tu", "255"},   {"tu", "256"},   {"tu", "-1"},   {"tu", "254"},   {"iu", "4294967296"},
                  {"f", "1e39"},   {"f", "-1.5"},   {"dc", "1000"}, {"dc", "999.99"}, {"v", "abcdef"},
                  {"vu", "ëëëëë"}, {"bi", "9223372036854775808"}};
     column_types::ColumnTypes types({"qv_types"});
