@@ -64,7 +64,10 @@ QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Col
     }
     if (c.kind == Kind::Text) {
         if (c.max_len > 0 && held.size() > c.max_len)
-            return QStringLiteral("%1 takes at most %2 characters, not %3.").arg(where).arg(c.max_len).arg(text::quoted(held)) +
+            return QStringLiteral("%1 takes at most %2 characters, not %3.")
+                       .arg(where)
+                       .arg(c.max_len)
+                       .arg(text::quoted(held)) +
                    nothing_saved();
         value = held;
         return server_misfit(c, where, held, value);

@@ -166,9 +166,10 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
                 EXPECT_EQ(w->NPCGRID->CellNumber(2, w->NPCGRID->ColIndex(c.caption)), QString(c.in_db).toDouble());
         } else {
             // An invisible character in the text is named.
-            const QString named = QString(c.text).contains(QChar(0xA0)) ? " (with a no-break space (U+00A0) in it)"
-                                  : QString(c.text).contains(QChar(0x3000)) ? " (with an ideographic space (U+3000) in it)"
-                                                                            : "";
+            const QString typed(c.text);
+            const QString named = typed.contains(QChar(0xA0))     ? " (with a no-break space (U+00A0) in it)"
+                                  : typed.contains(QChar(0x3000)) ? " (with an ideographic space (U+3000) in it)"
+                                                                 : "";
             EXPECT_EQ(shown()[1], QStringLiteral("\"%1\" cannot hold \"%2\"%3: %4. Nothing was changed.")
                                       .arg(c.caption, c.text, named, c.holds));
             EXPECT_EQ(npc_value(21, c.caption), before);
@@ -182,14 +183,15 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
 TEST_F(PropagateOnLenientServer, ADecimalColumnRefusesMoreDecimalsThanItKeeps)
 {
     testdb::exec("ALTER TABLE npc_types MODIFY size decimal(6,2) NOT NULL DEFAULT 0");
-    const std::shared_ptr<void> back(nullptr,
-                                     [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
+    const std::shared_ptr<void> back(
+        nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
     ASSERT_TRUE(shared_db::reopen());
     ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
     w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("size"), QString("1.255"));
     select(1, "size");
     propagate();
-    EXPECT_EQ(shown(), (QStringList{kWarning, "\"size\" cannot hold \"1.255\": it keeps 2 decimal places. Nothing was changed."}));
+    EXPECT_EQ(shown(), (QStringList{kWarning,
+                                    "\"size\" cannot hold \"1.255\": it keeps 2 decimal places. Nothing was changed."}));
     EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(size ORDER BY id) FROM npc_types"), "0.00,0.00,0.00,0.00");
     shown().clear();
     w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("size"), QString("1.5"));

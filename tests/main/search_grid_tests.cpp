@@ -105,8 +105,8 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
 TEST_F(GridEditTest, ADecimalColumnRefusesMoreDecimalsThanItKeeps)
 {
     testdb::exec("ALTER TABLE npc_types MODIFY size decimal(6,2) NOT NULL DEFAULT 0");
-    const std::shared_ptr<void> back(nullptr,
-                                     [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
+    const std::shared_ptr<void> back(
+        nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
     const QString refused;
     const struct {
         QString text, stored;
