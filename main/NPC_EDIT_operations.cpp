@@ -25,8 +25,8 @@ constexpr int kIdsPerStatement = 1000;
 
 const QString kSelectNpcFirst = QStringLiteral("Select an NPC first!");
 
-// What the cells show after a copy: the number the column stores when the server rounds the value (a text
-// "2.5" as 3 in a whole-number column), else the value as copied.
+// What the cells show after a copy: the number the column stores when it differs from the value as copied
+// (" 12 " as 12, "1e1" as 10 in a whole-number column; a typed fraction there was refused before), else the value.
 QVariant shown_after_copy(const std::optional<column_types::Type>& t, const QVariant& v)
 {
     if (!t || !t->is_number() || v.isNull())

@@ -20,7 +20,14 @@ QString server_misfit(const Column& c, const QString& where, const QString& held
     const QString why = column_types::misfit(*c.type, value);
     if (why.isEmpty())
         return {};
-    return QStringLiteral("%1 cannot hold \"%2\": %3.").arg(where, held, why) + nothing_saved();
+    return QStringLiteral("%1 cannot hold %2: %3.").arg(where, text::quoted(held), why) + nothing_saved();
+}
+
+// A typed number is judged on its text (a fraction or more decimals than the column keeps is never rounded
+// away); a number the cell holds as a number, as the number it is.
+QVariant judged(const qv::IGrid& grid, int row, int col, const QString& held, const QVariant& value)
+{
+    return grid.CellIsNumber(row, col) ? value : QVariant(held);
 }
 
 }  // namespace
@@ -57,23 +64,26 @@ QString read_cell(const qv::IGrid& grid, const QString& list, int row, const Col
     }
     if (c.kind == Kind::Text) {
         if (c.max_len > 0 && held.size() > c.max_len)
-            return QStringLiteral("%1 takes at most %2 characters, not \"%3\".").arg(where).arg(c.max_len).arg(held) +
+            return QStringLiteral("%1 takes at most %2 characters, not %3.")
+                       .arg(where)
+                       .arg(c.max_len)
+                       .arg(text::quoted(held)) +
                    nothing_saved();
         value = held;
         return server_misfit(c, where, held, value);
     }
     double v = 0;
     if (!loot::cell_number(grid, row, c.col, v))
-        return QStringLiteral("%1 must hold a number, not \"%2\".").arg(where, held) + nothing_saved();
+        return QStringLiteral("%1 must hold a number, not %2.").arg(where, text::quoted(held)) + nothing_saved();
     const bool integer = c.kind == Kind::Integer;
-    if (integer)
-        v = std::nearbyint(v);  // halves to even
+    if (integer && v != std::floor(v))
+        return QStringLiteral("%1 must hold a whole number, not %2.").arg(where, text::quoted(held)) + nothing_saved();
     if (v < c.lo || v > c.hi)
-        return QStringLiteral("%1 must be a number from %2 to %3, not \"%4\".")
-                   .arg(where, text::number_text(c.lo), text::number_text(c.hi), held) +
+        return QStringLiteral("%1 must be a number from %2 to %3, not %4.")
+                   .arg(where, text::number_text(c.lo), text::number_text(c.hi), text::quoted(held)) +
                nothing_saved();
     value = integer ? QVariant(qlonglong(v)) : QVariant(v);
-    return server_misfit(c, where, held, value);
+    return server_misfit(c, where, held, judged(grid, row, c.col, held, value));
 }
 
 QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<Column>& cols, QVariantList& values)

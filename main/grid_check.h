@@ -23,7 +23,7 @@ enum class Empty { Null, Refuse, Blank };
 struct Column {
     int col;
     Kind kind;
-    double lo = 0;          // numbers: the range (integers are rounded first, halves to even)
+    double lo = 0;          // numbers: the range (an integer column takes whole numbers only, never rounded)
     double hi = 0;
     Empty empty = Empty::Refuse;
     int max_len = 0;        // texts: the most characters the column takes (0: no limit)

@@ -75,15 +75,17 @@ QString read_lootdrop_rows(const qv::IGrid& lootid, column_types::ColumnTypes& t
 QString read_cash(const QString& caption, const QString& text, column_types::ColumnTypes& types,
                   const QString& column, qlonglong& cash)
 {
-    const double v = std::nearbyint(text::leading_number(text));
     const std::optional<column_types::Type> t = loottable_type(types, column);
-    const bool fits = std::fabs(v) <= kWhole && (!t || column_types::misfit(*t, v).isEmpty());
+    double v = 0;  // an empty box stores 0
+    const bool fits = text.isEmpty() || (text::whole_number(text, v) && v == std::floor(v) &&
+                                         std::fabs(v) <= kWhole && (!t || column_types::misfit(*t, text).isEmpty()));
     if (!fits) {
         const QString range = !t ? QStringLiteral("a whole number")
                               : t->kind == column_types::Kind::Integer
                                   ? QStringLiteral("from %1 to %2").arg(t->int_lo).arg(t->int_hi)
                                   : column_types::what_it_holds(*t);
-        return QStringLiteral("\"%1\" must be %2, not \"%3\".").arg(caption, range, text) + grid_check::nothing_saved();
+        return QStringLiteral("\"%1\" must be %2, not %3.").arg(caption, range, text::quoted(text)) +
+               grid_check::nothing_saved();
     }
     cash = qlonglong(v);
     return {};

@@ -23,8 +23,8 @@ QString read_item_rows(const qv::IGrid& lootstuff, column_types::ColumnTypes& ty
 // One row per lootid row: lootdrop_id, multiplier, probability, droplimit, mindrop.
 QString read_lootdrop_rows(const qv::IGrid& lootid, column_types::ColumnTypes& types, QList<QVariantList>& rows);
 
-// A cash box: the number its text starts with (empty or non-numeric gives 0), rounded; it must fit the
-// loottable column `column`.
+// A cash box: its text must read wholly as a whole number that fits the loottable column `column` (only the
+// server's blanks around it); an empty box gives 0.
 QString read_cash(const QString& caption, const QString& text, column_types::ColumnTypes& types,
                   const QString& column, qlonglong& cash);
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Lenient.h"
+#include "SharedDb.h"
 
 using Module1::current_lootdrop_id;
 
@@ -33,8 +34,8 @@ TEST_F(LootSave, WritesTheGridsKeepingColumnsTheyDoNotShow)
     for (int c = 1; c <= 8; ++c)
         w->lootstuff->setCellValue(3, c, added[c - 1]);
     w->lootid->setCellValue(2, 5, "75");
-    w->mincash->setText("12abc");
-    w->maxcash->setText("abc");
+    w->mincash->setText(" 12 ");  // the server's blanks around a number
+    w->maxcash->setText("");      // an empty box stores 0
     save();
     EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
     EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
@@ -142,6 +143,11 @@ TEST_F(LootSave, BadCellsStopTheSaveNamingRowAndColumn)
         {true, 1, 5, "12abc", "Row 1 of the item list: \"Charges\" must hold a number"},
         {true, 3, 8, "300", "Row 3 of the item list: \"Multiplier\" must be a number from 0 to 255"},
         {true, 2, 6, "-1", "Row 2 of the item list: \"MinLVL\" must be a number from 0 to 65535"},
+        {true, 1, 5, "2.5", "Row 1 of the item list: \"Charges\" must hold a whole number, not \"2.5\". Nothing"},
+        {true, 2, 7, "1,500", "Row 2 of the item list: \"MaxLVL\" must hold a number, not \"1,500\". Nothing"},
+        {true, 1, 5, "\u00A01", "Row 1 of the item list: \"Charges\" must hold a number, not \"\u00A01\" (with a "
+                                "no-break space (U+00A0) in it). Nothing"},
+        {false, 2, 3, "0.5", "Row 2 of the lootdrop list: \"MinDrop\" must hold a whole number, not \"0.5\". Nothing"},
         {true, 2, 1, "1002", "Rows 1 and 2 of the item list hold the same item id 1002"},
         {false, 2, 1, "x", "Row 2 of the lootdrop list: \"Lootdrop_id\" must hold a number"},
         {false, 1, 3, "256", "Row 1 of the lootdrop list: \"MinDrop\" must be a number from 0 to 255"},
@@ -163,6 +169,70 @@ TEST_F(LootSave, BadCellsStopTheSaveNamingRowAndColumn)
         }
     }
     set_engine(tables, "InnoDB");
+}
+
+// The cash boxes are read wholly, as the server reads a number, on a strict and a lenient session: a text that
+// is no whole number refuses the save (naming an invisible character) and nothing is written.
+TEST_F(LootSave, CashBoxesTakeOnlyAWholeNumber)
+{
+    const char* refused = nullptr;
+    const struct {
+        QString text;
+        const char* stored;
+        QString named = {};
+    } cases[] = {
+        {"1,500", refused}, {"12abc", refused}, {"2 000", refused}, {"1'500", refused},
+        {"\u00A0" "500", refused, " (with a no-break space (U+00A0) in it)"},
+        {"500\u200B", refused, " (with a zero-width space (U+200B) in it)"},
+        {"2.5", refused},   {"abc", refused},   {"1e3", "1000"},   {" 500 ", "500"},
+        {"+100", "100"},    {"", "0"},
+    };
+    for (const bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        ASSERT_TRUE(shared_db::reopen());
+        ASSERT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.text.toStdString());
+            testdb::reset();
+            SetUpRows();
+            select_npc(1);
+            w->mincash->setText(c.text);
+            shown().clear();
+            const auto before = loot_state();
+            save();
+            if (c.stored) {
+                EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+                EXPECT_EQ(rows("SELECT mincash, maxcash FROM loottable WHERE id=40"),
+                          (QList<QStringList>{{c.stored, "50"}}));
+            } else {
+                EXPECT_EQ(shown(), QStringList{QString("\"Min Cash\" must be from 0 to 4294967295, not \"%1\"%2. "
+                                                       "Nothing was saved.")
+                                                   .arg(c.text, c.named)});
+                EXPECT_EQ(loot_state(), before);
+                EXPECT_EQ(w->mincash->text(), c.text);
+            }
+        }
+    }
+}
+
+// A decimal column keeps its places: a typed value with more is refused rather than rounded.
+TEST_F(LootSave, ADecimalColumnRefusesMoreDecimalsThanItKeeps)
+{
+    testdb::exec("ALTER TABLE lootdrop_entries MODIFY chance decimal(5,2) NOT NULL DEFAULT 1");
+    undo_after("ALTER TABLE lootdrop_entries MODIFY chance float NOT NULL DEFAULT 1");
+    select_npc(1);
+    w->lootstuff->setCellValue(1, 4, QString("12.345"));
+    const auto before = loot_state();
+    save();
+    EXPECT_EQ(shown(), QStringList{"Row 1 of the item list: \"%Chance\" cannot hold \"12.345\": it keeps 2 decimal "
+                                   "places. Nothing was saved."});
+    EXPECT_EQ(loot_state(), before);
+    shown().clear();
+    w->lootstuff->setCellValue(1, 4, QString("12.30"));
+    save();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(testdb::scalar("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1002"), "12.30");
 }
 
 TEST_F(LootSave, NegativeCashIsRefused)

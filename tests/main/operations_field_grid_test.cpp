@@ -141,8 +141,10 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
                  {"loottable_id", "\u00A05", nullptr},
                  {"loottable_id", "5\u00A0", nullptr},
                  {"level", "\u3000" "5", nullptr},
+                 {"hp", "1,500", nullptr},
+                 {"level", "2.5", nullptr, "it holds whole numbers from 0 to 255"},
                  {"level", " 12 ", "12"},
-                 {"level", "2.5", "3"},
+                 {"hp", "1e3", "1000"},
                  {"loottable_id", "\t5\n", "5"},
                  {"level", "255", "255"},
                  {"size", "-1.5", "-1.5"},
@@ -163,13 +165,39 @@ TEST_F(PropagateOnLenientServer, TextThatIsNoNumberIsRefusedForANumberColumn)
             if (text::whole_number(c.text, read))  // a number shows as stored
                 EXPECT_EQ(w->NPCGRID->CellNumber(2, w->NPCGRID->ColIndex(c.caption)), QString(c.in_db).toDouble());
         } else {
-            EXPECT_EQ(shown()[1], QStringLiteral("\"%1\" cannot hold \"%2\": %3. Nothing was changed.")
-                                      .arg(c.caption, c.text, c.holds));
+            // An invisible character in the text is named.
+            const QString typed(c.text);
+            const QString named = typed.contains(QChar(0xA0))     ? " (with a no-break space (U+00A0) in it)"
+                                  : typed.contains(QChar(0x3000)) ? " (with an ideographic space (U+3000) in it)"
+                                                                 : "";
+            EXPECT_EQ(shown()[1], QStringLiteral("\"%1\" cannot hold \"%2\"%3: %4. Nothing was changed.")
+                                      .arg(c.caption, c.text, named, c.holds));
             EXPECT_EQ(npc_value(21, c.caption), before);
             EXPECT_EQ(npc_value(22, c.caption), before_22);
             EXPECT_EQ(cell(2, c.caption), shown_before);
         }
     }
+}
+
+// A decimal column keeps its places: a copied text with more is refused rather than rounded in every NPC.
+TEST_F(PropagateOnLenientServer, ADecimalColumnRefusesMoreDecimalsThanItKeeps)
+{
+    testdb::exec("ALTER TABLE npc_types MODIFY size decimal(6,2) NOT NULL DEFAULT 0");
+    const std::shared_ptr<void> back(
+        nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("size"), QString("1.255"));
+    select(1, "size");
+    propagate();
+    EXPECT_EQ(shown(), (QStringList{kWarning,
+                                    "\"size\" cannot hold \"1.255\": it keeps 2 decimal places. Nothing was changed."}));
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(size ORDER BY id) FROM npc_types"), "0.00,0.00,0.00,0.00");
+    shown().clear();
+    w->NPCGRID->setCellValue(1, w->NPCGRID->ColIndex("size"), QString("1.5"));
+    propagate();
+    EXPECT_EQ(shown(), (QStringList{kWarning, kCopied}));
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(size ORDER BY id) FROM npc_types"), "1.50,1.50,1.50,0.00");
 }
 
 // More NPCs than one statement takes, on a table without transactions: the check refuses before the first

@@ -65,8 +65,11 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
         // Blanks the server does not skip: a strict server refuses these, a lenient one would store 0 or 77.
         {"level", "\u00A012", refused},   {"hp", "\u00A077", refused},       {"hp", "77\u00A0", refused},
         {"level", "\u2007" "12", refused}, {"level", "12\u3000", refused},    {"hp", "\u202F" "77", refused},
-        {"level", "255", "255"},          {"level", " 12 ", "12"},           {"hp", "3.5", "4"},
-        {"level", "\t12\r\n", "12"},       {"hp", "2.5", "3"},              {"hp", "-2.5", "-3"},
+        // Only a number wholly: no group separator, nothing after it; a fraction is never rounded away.
+        {"hp", "1,500", refused},         {"hp", "2 000", refused},          {"hp", "1'500", refused},
+        {"level", "2.5", refused},        {"hp", "3.5", refused},            {"hp", "-2.5", refused},
+        {"level", "255", "255"},          {"level", " 12 ", "12"},           {"hp", "1e3", "1000"},
+        {"level", "\t12\r\n", "12"},       {"hp", " 500 ", "500"},           {"hp", "+100", "100"},
         {"hp", "-9223372036854775808", "-9223372036854775808"},             {"lastname", QString(32, 'x'), QString(32, 'x')},
         // name and lastname are latin1, as in game databases: a character latin1 lacks would be stored as "?" by a
         // lenient server; what latin1 holds (Windows-1252 as the server converts it) is stored.
@@ -94,6 +97,31 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
                 EXPECT_TRUE(shown().isEmpty());
                 EXPECT_EQ(stored(c.caption, 41), c.stored);
             }
+        }
+    }
+}
+
+// A decimal column keeps its places: a typed value with more is refused rather than rounded, on both servers.
+TEST_F(GridEditTest, ADecimalColumnRefusesMoreDecimalsThanItKeeps)
+{
+    testdb::exec("ALTER TABLE npc_types MODIFY size decimal(6,2) NOT NULL DEFAULT 0");
+    const std::shared_ptr<void> back(
+        nullptr, [](void*) { testdb::exec("ALTER TABLE npc_types MODIFY size float NOT NULL DEFAULT 0"); });
+    const QString refused;
+    const struct {
+        QString text, stored;
+    } cases[] = {{"1.255", refused}, {"0.001", refused}, {"1.250", "1.25"}, {"2.5", "2.50"}, {"1e-2", "0.01"}};
+    for (const bool lenient : {false, true}) {
+        if (lenient)
+            use_lenient_session(dir);
+        ASSERT_TRUE(shared_db::reopen());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lenient ? "lenient " : "strict ") + c.text.toStdString());
+            testdb::exec("UPDATE npc_types SET size = 6 WHERE id = 41");
+            shown().clear();
+            w->NPCGRID->user_edit(2, w->NPCGRID->ColIndex("size"), c.text);
+            EXPECT_EQ(shown(), c.stored.isNull() ? QStringList{"Error in Value Range/Input!"} : QStringList{});
+            EXPECT_EQ(stored("size", 41), c.stored.isNull() ? "6.00" : c.stored);
         }
     }
 }
