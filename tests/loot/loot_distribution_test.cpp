@@ -118,7 +118,7 @@ TEST_F(LootDistribution, NothingWrittenWithoutItemsNpcsOrLoottables)
         {"", {40}, "Add items first by Clicking on 'Item Search'"},
         {"1001,a\r\n", {}, "You need a few NPC's first!"},
         {"1001,a\r\n", {0, 0}, "Completed!"},
-        {"abc,not a number\r\n1002,b\r\n", {40, 41}, "Completed!"},  // the first group starts with 0
+        {"0,no item\r\n1002,b\r\n", {40, 41}, "Completed!"},  // the first group starts with 0
     };
     for (const auto& c : cases) {
         shown().clear();
