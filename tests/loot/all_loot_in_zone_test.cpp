@@ -5,7 +5,10 @@
 #include "Connection.h"
 #include "GridRows.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
+
+#include <QElapsedTimer>
 
 #include <QPaintEvent>
 
@@ -300,6 +303,34 @@ TEST_F(ZoneLoot, TextThatIsNotWhollyANumberIsRefused)
             EXPECT_EQ(data::statements_sent(), sent);
         }
     }
+    EXPECT_EQ(loot_tables(), before);
+}
+
+// A row another session holds past the wait: the edit gives up after about 10 s, says so in words, and the cell
+// goes back.
+TEST_F(ZoneLoot, ARowHeldByAnotherSessionIsWordedAndTheCellGoesBack)
+{
+    go();
+    const int r = row_of(501, 1001);
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE loottable_entries SET multiplier = 2 WHERE loottable_id = 40 AND lootdrop_id = 10");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    const auto before = loot_tables();
+    QElapsedTimer clock;
+    clock.start();
+    edit(r, 8, "20");
+    done = true;
+    holder.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing Drop Chance \"20\"", {},
+                                                                 "Edit the cell again")});
+    EXPECT_EQ(g->CellText(r, 8), "50");
     EXPECT_EQ(loot_tables(), before);
 }
 

@@ -3,6 +3,7 @@
 #include "LiteBtnCtrl.h"
 #include "MainWindowFixture.h"
 #include "loot_tool.h"
+#include "modal_probe.h"
 
 #include "Connection.h"
 
@@ -102,6 +103,20 @@ TEST_F(LootTool, AddRefusesALootdropWithoutItsRow)
                                            .arg(typed)});
         EXPECT_TRUE(links().isEmpty()) << typed;
     }
+}
+
+// The lootdrop is looked up with a lock until its links are committed; the refusal waits for the user only after
+// that lock is let go: another session can add the lootdrop meanwhile.
+TEST_F(LootTool, AMissingLootdropIsSaidWithNoLockHeld)
+{
+    list_npcs({7});
+    t->Loot_id->setText("99999");
+    ModalProbe probe;
+    probe.run("INSERT INTO lootdrop (id, name) VALUES (99999, 'added meanwhile')", [&] { emit t->accept->Click(); });
+    ASSERT_EQ(probe.texts.size(), 1);
+    EXPECT_TRUE(probe.texts[0].startsWith("Lootdrop 99999 does not exist")) << probe.texts[0].toStdString();
+    EXPECT_EQ(probe.failures, QStringList{});
+    EXPECT_TRUE(links().isEmpty());
 }
 
 TEST_F(LootTool, AddOverManyLoottablesSendsOneInsertPerThousand)
