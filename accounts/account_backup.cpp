@@ -283,6 +283,19 @@ void account_backup::ButtonEx1_Click()
     out->setText(QStringLiteral("Tables Backed up ok!"));
 }
 
+namespace {
+
+// What a RESTORE stopped at tables[stopped] leaves: each load before it is done, that one and the later ones not.
+QString restored_so_far(const QStringList& tables, int stopped)
+{
+    if (stopped == 0)
+        return QStringLiteral("Nothing was restored.");
+    return QStringLiteral("Restored: %1. Not restored: %2.")
+        .arg(tables.mid(0, stopped).join(QStringLiteral(", ")), tables.mid(stopped).join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 // "RESTORE": loads the file of each selected table that has one, replacing rows by key. The export wrote the
 // columns' bytes unchanged; read as binary they come back unchanged, whatever the table's character set.
 void account_backup::ButtonEx2_Click()
@@ -310,7 +323,8 @@ void account_backup::ButtonEx2_Click()
         return;
     }
     ui::HourglassGuard hourglass;
-    for (const QString& t : tables) {
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString& t = tables[i];
         try {
             db_conn->Execute(QStringLiteral("LOAD DATA INFILE ") + sql_literal(folder + t + QStringLiteral(".txt")) +
                              QStringLiteral(" REPLACE INTO TABLE ") + sql_name(t) +
@@ -318,7 +332,11 @@ void account_backup::ButtonEx2_Click()
         } catch (const data::DbError& e) {
             close_connection();
             out->setText(kIdle);
-            ui::msg_box(kMakeBackupFirst + QStringLiteral("\r\n") + t + QStringLiteral(": ") + e.message());
+            if (e.lock_conflict())
+                ui::msg_box(shared_db::other_session_text(QStringLiteral("RESTORE"), restored_so_far(tables, i),
+                                                          QStringLiteral("Run it again")));
+            else
+                ui::msg_box(kMakeBackupFirst + QStringLiteral("\r\n") + t + QStringLiteral(": ") + e.message());
             return;
         }
     }

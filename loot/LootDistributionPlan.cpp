@@ -3,21 +3,28 @@
 #include "numbers.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace loot_plan {
 
-QVector<double> read_item_ids(const QString& list_text)
+QVector<double> read_item_ids(const QString& list_text, QString& refusal)
 {
     QVector<double> ids;
+    refusal.clear();
     if (list_text.isEmpty())
         return ids;
     QStringList lines = list_text.split(QStringLiteral("\r\n"));
     if (lines.last().isEmpty())
         lines.removeLast();
     ids.reserve(lines.size());
-    for (const QString& line : lines)
-        ids << std::nearbyint(text::leading_number(line.section(u',', 0, 0)));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString id = lines[i].section(u',', 0, 0);
+        double v = 0;
+        if (!id.isEmpty())
+            refusal = text::typed_number(QStringLiteral("Line %1 of the item list").arg(i + 1), id, true, v);
+        if (!refusal.isEmpty())
+            return {};
+        ids << v;
+    }
     return ids;
 }
 

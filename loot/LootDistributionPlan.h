@@ -7,8 +7,9 @@
 namespace loot_plan {
 
 // The item ids of the list text: one per CR LF line (only a last empty line is dropped), the part before the
-// first comma read as a number and rounded halves to even. Empty for an empty text.
-QVector<double> read_item_ids(const QString& list_text);
+// first comma read whole as a whole number (an empty part is 0). Empty for an empty text; empty, with
+// `refusal` naming the line, when a part is not a whole number.
+QVector<double> read_item_ids(const QString& list_text, QString& refusal);
 
 // The next `num` ids from the 1-based `cursor`, which moves on and wraps past the last id; none for num <= 0.
 QVector<double> take_next(int num, const QVector<double>& items, int& cursor);

@@ -81,6 +81,7 @@ public:
 private:
     void build_controls();
     void generate_items(const char* query);
+    bool read_boxes(qint32& per, double& percent);
     // The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
     static QVector<qint32> listed_loottables(const qv::IGrid& grid);
 

@@ -18,14 +18,12 @@ namespace {
 
 constexpr int kBatch = 1000;  // loot tables per statement
 
-// The scale factor when the whole text reads as a number of 0 or more ("." as decimal point, no group
-// separators: "1,500" is no number); else why not.
+// The scale factor when the whole text reads as a number of 0 or more; else why not.
 bool read_factor(const QString& text, double& factor, QString& why)
 {
-    if (!text::whole_number(text, factor)) {
-        why = QStringLiteral("The scale factor \"%1\" is not a number (use \".\" for decimals, e.g. 0.5 or 2). "
-                             "No coin was changed.")
-                  .arg(text);
+    why = text::typed_number(QStringLiteral("The scale factor box"), text, false, factor);
+    if (!why.isEmpty()) {
+        why += QStringLiteral(" No coin was changed.");
         return false;
     }
     if (factor < 0) {
@@ -59,13 +57,15 @@ struct CoinRow {
     QVariant maxcash;
 };
 
-// The coin of the loot tables the scaling will change: every loot table, or those listed.
-QList<CoinRow> read_coin(bool all, const QVector<qint32>& tables)
+// The coin of the loot tables the scaling will change: every loot table, or those listed; `lock` reads them
+// with a lock held to the end of the transaction.
+QList<CoinRow> read_coin(bool all, const QVector<qint32>& tables, bool lock = false)
 {
     QList<CoinRow> out;
     data::Recordset& rs = *Module1::db_rs;
     const auto read = [&](const QString& where, const QVariantList& params) {
-        rs.Open(QStringLiteral("SELECT id, mincash, maxcash FROM loottable") + where + QStringLiteral(" ORDER BY id"),
+        rs.Open(QStringLiteral("SELECT id, mincash, maxcash FROM loottable") + where + QStringLiteral(" ORDER BY id") +
+                    (lock ? QStringLiteral(" FOR UPDATE") : QString()),
                 Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, params);
         for (; !rs.Eof(); rs.MoveNext())
             out << CoinRow{rs.Fields(0).toLongLong(), rs.Fields(1), rs.Fields(2)};
@@ -145,6 +145,25 @@ QString what_changed(const QList<CoinRow>& before, bool all, const QVector<qint3
            part("mincash", min_changed) + u' ' + part("maxcash", max_changed);
 }
 
+
+// Multiplies mincash, then maxcash, of every loot table or of the listed ones, by the factor.
+void scale_coin(bool all, const QVector<qint32>& tables, double factor)
+{
+    data::Connection& conn = *Module1::db_conn;
+    if (all) {
+        conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?"), {factor});
+        conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?"), {factor});
+        return;
+    }
+    for (int from = 0; from < tables.size(); from += kBatch) {
+        const int to = std::min<int>(from + kBatch, tables.size());
+        const QVariantList params = QVariantList{factor} + batch_of(tables, from, to);
+        const QString in = QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')';
+        conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?") + in, params);
+        conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?") + in, params);
+    }
+}
+
 }  // namespace
 
 void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
@@ -168,34 +187,36 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
         tables = listed_loottables(grid);
     }
     data::Connection& conn = *Module1::db_conn;
+    const QString factor_text = SF->text().trimmed();
     QList<CoinRow> before;
+    QString refused;
     try {
-        before = read_coin(all, tables);
-        const QString refused = coin_refusal(coin_types_, before, factor, SF->text().trimmed());
-        if (!refused.isEmpty()) {
-            conn.Close();
-            ui::msg_box(refused);
-            return;
-        }
         conn.BeginTrans();
-        if (all) {
-            conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?"), {factor});
-            conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?"), {factor});
+        // The check and the products start from the coin as stored now, held until the commit.
+        before = read_coin(all, tables, true);
+        refused = coin_refusal(coin_types_, before, factor, factor_text);
+        if (refused.isEmpty()) {
+            scale_coin(all, tables, factor);
+            conn.CommitTrans();
         } else {
-            for (int from = 0; from < tables.size(); from += kBatch) {
-                const int to = std::min<int>(from + kBatch, tables.size());
-                const QVariantList params = QVariantList{factor} + batch_of(tables, from, to);
-                const QString in = QStringLiteral(" WHERE id IN (") + loot::placeholders(to - from) + u')';
-                conn.Execute(QStringLiteral("UPDATE loottable SET mincash = mincash * ?") + in, params);
-                conn.Execute(QStringLiteral("UPDATE loottable SET maxcash = maxcash * ?") + in, params);
-            }
+            conn.RollbackTrans();
         }
-        conn.CommitTrans();
         conn.Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        ui::msg_box(QStringLiteral("The coin scaling stopped - the database refused a statement:\r\n") + e.message() +
-                    QStringLiteral("\r\n") + what_changed(before, all, tables, SF->text().trimmed()));
+        // Only a table without transactions keeps part of the run; on others a difference is another session's.
+        const QString kept = loot::tables_without_transactions({QStringLiteral("loottable")}).isEmpty()
+                                 ? QStringLiteral("Nothing was changed.")
+                                 : what_changed(before, all, tables, factor_text);
+        ui::msg_box(e.lock_conflict()
+                        ? shared_db::other_session_text(QStringLiteral("The coin scaling"), kept,
+                                                        QStringLiteral("Run it again"))
+                        : QStringLiteral("The coin scaling stopped - the database refused a statement:\r\n") +
+                              e.message() + QStringLiteral("\r\n") + kept);
+        return;
+    }
+    if (!refused.isEmpty()) {
+        ui::msg_box(refused);
         return;
     }
     forms::get<NPC_EDIT>()->reload_loot_panel();

@@ -17,6 +17,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -207,6 +208,21 @@ QString refused_run_message(const QVector<loot_plan::Drop>& drops, int from, int
                       .arg(left);
 }
 
+// The message of a run stopped by another session's rows: after the rollback nothing of it is left, or what
+// stays on tables without transactions is removed.
+QString locked_run_message(const QVector<loot_plan::Drop>& drops)
+{
+    const qint64 first = drops.first().lootdrop_id, last = drops.last().lootdrop_id;
+    const QString left = remove_run(first, last);
+    const QString kept =
+        left.isEmpty() ? QString()
+                       : QStringLiteral("Rows of the new lootdrops %1 to %2 may remain; removing them failed: %3")
+                             .arg(first)
+                             .arg(last)
+                             .arg(left);
+    return shared_db::other_session_text(QStringLiteral("Execute"), kept, QStringLiteral("Run it again"));
+}
+
 // The message when the database did not confirm the run: whether it was stored is unknown.
 QString unconfirmed_run_message(const QVector<loot_plan::Drop>& drops, const data::DbError& e)
 {
@@ -258,6 +274,8 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
                         e.message() + QStringLiteral("\r\nNothing was written."));
         else if (stage == Stage::Committing)
             ui::msg_box(unconfirmed_run_message(drops, e));
+        else if (e.lock_conflict())
+            ui::msg_box(locked_run_message(drops));
         else
             ui::msg_box(refused_run_message(drops, from, std::min<int>(from + kBatch, drops.size()), tag, percent, e));
         return false;
@@ -277,27 +295,55 @@ QVector<qint32> Loot_Distribution_Tool::listed_loottables(const qv::IGrid& grid)
     return loot_plan::distinct_loottables(column);
 }
 
+// The items per lootdrop (box (2), a whole number, at most 5) and the chance (box (3)), each read whole; an
+// empty box reads as 0. False after saying why not.
+bool Loot_Distribution_Tool::read_boxes(qint32& per, double& percent)
+{
+    double typed_per = 0;
+    for (auto [box, where, whole, out] : {std::tuple{Text1, "The items per NPC box (2)", true, &typed_per},
+                                          std::tuple{Text3, "The chance box (3)", false, &percent}}) {
+        *out = 0;
+        if (box->text().isEmpty())
+            continue;
+        const QString why = text::typed_number(QLatin1String(where), box->text(), whole, *out);
+        if (!why.isEmpty()) {
+            ui::msg_box(why + QStringLiteral(" Nothing was changed."));
+            return false;
+        }
+    }
+    if (typed_per > 5) {
+        Text1->setText(QStringLiteral("5"));
+        typed_per = 5;
+    }
+    if (!text::to_int32(typed_per, per))
+        per = 0;
+    return true;
+}
+
 void Loot_Distribution_Tool::ButtonEx2_Click()
 {
-    if (text::leading_number(Text1->text()) > 5)
-        Text1->setText(QStringLiteral("5"));
+    qint32 per = 0;
+    double percent = 0;
+    if (!read_boxes(per, percent))
+        return;
     const QString list = ids->text();
     if (list.isEmpty()) {
         ui::msg_box(QStringLiteral("Add items first by Clicking on 'Item Search'"));
         return;
     }
+    QString refused;
+    const QVector<double> items = loot_plan::read_item_ids(list, refused);
+    if (!refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
+        return;
+    }
     ui::HourglassGuard hourglass;
-    const QVector<double> items = loot_plan::read_item_ids(list);
     NPC_EDIT* main = forms::get<NPC_EDIT>();
     if (main->NPCGRID->RowCount() == 0) {
         ui::msg_box(QStringLiteral("You need a few NPC's first!"));
         return;
     }
     const QVector<qint32> tables = listed_loottables(*main->NPCGRID);
-    qint32 per = 0;
-    if (!text::to_int32(text::leading_number(Text1->text()), per))
-        per = 0;
-    const double percent = text::leading_number(Text3->text());
     const QString tag = Text2->text();
     item_cursor = 1;
     if (tables.isEmpty()) {
@@ -357,12 +403,17 @@ void Loot_Distribution_Tool::Command1_Click()
                 if (removed[t] > 0 && kept_nothing.contains(QLatin1String(tables[t])))
                     gone << QStringLiteral("%1 rows of %2").arg(removed[t]).arg(QLatin1String(tables[t]));
         }
-        if (gone.isEmpty())
+        const QString kept = gone.isEmpty() ? QString()
+                                            : QStringLiteral("Already removed (these tables keep no transaction): ") +
+                                                  gone.join(QStringLiteral(", ")) + u'.';
+        if (e.lock_conflict())
+            ui::msg_box(shared_db::other_session_text(QStringLiteral("Delete Custom Drop"), kept,
+                                                      QStringLiteral("Run it again")));
+        else if (gone.isEmpty())
             ui::msg_box(QStringLiteral("Error - name mismatched, aborted - no harm done\r\n") + e.message());
         else
             ui::msg_box(QStringLiteral("Delete Custom Drop stopped - the database refused a statement:\r\n") +
-                        e.message() + QStringLiteral("\r\nAlready removed (these tables keep no transaction): ") +
-                        gone.join(QStringLiteral(", ")) + u'.');
+                        e.message() + QStringLiteral("\r\n") + kept);
         return;
     }
     hourglass.reset();

@@ -250,10 +250,14 @@ void all_loot_in_zone::grid3_CellEditCommitting(int row, int col, qv::GridEdit& 
         return;
     }
     double typed = 0;
-    if (holds_number(col) && !text::whole_number(edit.text, typed)) {
+    const QString why =
+        holds_number(col)
+            ? text::typed_number(QStringLiteral("Row %1, column \"%2\"").arg(row).arg(grid3->ColHeaderText(col)),
+                                 edit.text, false, typed)
+            : QString();
+    if (!why.isEmpty()) {
         edit.cancel = true;
-        ui::msg_box(QStringLiteral("%1: \"%2\" is not a number. The cell was not changed and nothing was written.")
-                        .arg(grid3->ColHeaderText(col), edit.text));
+        ui::msg_box(why + QStringLiteral(" The cell was not changed and nothing was written."));
         return;
     }
     old_value_ = grid3->CellValue(row, col);
@@ -286,6 +290,13 @@ void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
     } catch (const data::DbError& e) {
         const QString caption = grid3->ColHeaderText(col);
         const auto id = [&](int c) { return grid3->CellText(row, c).trimmed(); };
+        if (e.lock_conflict()) {
+            const QString action = QStringLiteral("Writing %1 %2").arg(caption, text::quoted(grid3->CellText(row, col)));
+            put_back(row, col);
+            close_connection();
+            ui::msg_box(shared_db::other_session_text(action, {}, QStringLiteral("Edit the cell again")));
+            return;
+        }
         QString why;
         if (is_duplicate_key(e) && caption == QLatin1String("ITEM_ID"))
             why = QStringLiteral("item %1 is already in lootdrop %2").arg(id(ItemId), id(LootdropId));
@@ -304,14 +315,10 @@ bool all_loot_in_zone::write_edit(int row, int col)
     const QString caption = grid3->ColHeaderText(col);
     const auto number = [&](int c) { return whole(grid3->CellNumber(row, c)); };
     const auto cell = [&](int c) { return grid3->CellText(row, c); };
-    QVariant sent = number(col);  // what the statement sends for the edited cell
-    if (col == CustomTag)
-        sent = cell(col);
-    else if (col == DropChance)
-        sent = grid3->CellNumber(row, col);
+    // The typed text is checked as typed: a fraction for a whole-number column is refused, never rounded.
     for (const Target& t : kTargets)
         if (caption == QLatin1String(t.caption) &&
-            !fits(row, col, QLatin1String(t.table), QLatin1String(t.column), sent))
+            !fits(row, col, QLatin1String(t.table), QLatin1String(t.column), cell(col)))
             return false;
     long long matched = 0;
     QString no_match;
@@ -378,9 +385,9 @@ bool all_loot_in_zone::fits(int row, int col, const QString& table, const QStrin
         return true;
     const QString typed = grid3->CellText(row, col);
     put_back(row, col);
-    ui::msg_box(QStringLiteral("Row %1, column \"%2\": \"%3\" cannot hold \"%4\": %5. Nothing was written.")
+    ui::msg_box(QStringLiteral("Row %1, column \"%2\": \"%3\" cannot hold %4: %5. Nothing was written.")
                     .arg(row)
-                    .arg(grid3->ColHeaderText(col), type->name, typed, why));
+                    .arg(grid3->ColHeaderText(col), type->name, text::quoted(typed), why));
     return false;
 }
 
@@ -390,7 +397,7 @@ void all_loot_in_zone::refuse(int row, int col, const QString& why)
     const QString caption = grid3->ColHeaderText(col);
     const QString typed = grid3->CellText(row, col);
     put_back(row, col);
-    ui::msg_box(QStringLiteral("%1 \"%2\" was not stored: %3.").arg(caption, typed, why));
+    ui::msg_box(QStringLiteral("%1 %2 was not stored: %3.").arg(caption, text::quoted(typed), why));
 }
 
 // The edited cell (and the item name after an item id edit) as they were before the edit.

@@ -22,6 +22,7 @@ using Module1::db_rs;
 namespace {
 
 const QString kDone = QStringLiteral("DONE!");
+const QString kRunAgain = QStringLiteral("Run it again");
 
 // The distinct loot tables of the main grid's listed NPCs, each at the place of its first occurrence;
 // empty cells and 0 are left out.
@@ -45,6 +46,24 @@ QList<qint64> listed_loottables(const qv::IGrid& grid)
         }
     }
     return out;
+}
+
+// Links the lootdrop into each loot table with probability 99, a link already there left as it is.
+void insert_links(const QList<qint64>& tables, qint32 lootdrop)
+{
+    for (qsizetype start = 0; start < tables.size(); start += loot_tool::kLinksPerStatement) {
+        const qsizetype n = std::min<qsizetype>(loot_tool::kLinksPerStatement, tables.size() - start);
+        QStringList rows;
+        QVariantList params;
+        for (qsizetype i = 0; i < n; ++i) {
+            rows << QStringLiteral("(?,?,1,99,1,0)");
+            params << tables[start + i] << lootdrop;
+        }
+        db_conn->Execute(QStringLiteral("INSERT IGNORE INTO loottable_entries (loottable_id, lootdrop_id, multiplier, "
+                                        "probability, droplimit, mindrop) VALUES ") +
+                             rows.join(u','),
+                         params);
+    }
 }
 
 }  // namespace
@@ -91,6 +110,26 @@ loot_tool::loot_tool(QWidget* parent) : QWidget(parent)
                                  "LIST. You can ADD then and then DELETE this as well"));
 }
 
+// The lootdrop id typed in its box, read whole; an empty box is lootdrop 0. False after saying why not.
+bool loot_tool::read_lootdrop_id(qint32& lootdrop)
+{
+    const QString typed = Loot_id->text();
+    double id = 0;
+    if (!typed.isEmpty()) {
+        const QString why = text::typed_number(QStringLiteral("The box LOOTDROP ID"), typed, true, id);
+        if (!why.isEmpty()) {
+            ui::msg_box(why + QStringLiteral(" Nothing was changed."));
+            return false;
+        }
+    }
+    if (!text::to_int32(id, lootdrop)) {
+        ui::msg_box(QStringLiteral("The LOOTDROP ID %1 is too large for a lootdrop id: nothing was added.")
+                        .arg(text::quoted(typed)));
+        return false;
+    }
+    return true;
+}
+
 // "Execute ADD"
 void loot_tool::accept_Click()
 {
@@ -101,44 +140,36 @@ void loot_tool::accept_Click()
     }
     const QList<qint64> tables = listed_loottables(grid);
     qint32 lootdrop = 0;
-    if (!text::to_int32(text::leading_number(Loot_id->text()), lootdrop)) {
-        ui::msg_box(QStringLiteral("The LOOTDROP ID \"%1\" is too large for a lootdrop id: nothing was added.")
-                        .arg(Loot_id->text()));
+    if (!read_lootdrop_id(lootdrop))
         return;
-    }
     if (!shared_db::reopen())
         return;
     ui::HourglassGuard hourglass;
     data::Connection& c = *db_conn;
+    bool exists = false;
     try {
-        // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop.
-        const bool exists =
-            loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?"), {lootdrop}).toLongLong() > 0;
-        if (!exists) {
-            c.Close();
-            ui::msg_box(QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing "
-                                       "was linked.")
-                            .arg(lootdrop));
-            return;
-        }
         c.BeginTrans();
-        for (qsizetype start = 0; start < tables.size(); start += kLinksPerStatement) {
-            const qsizetype n = std::min<qsizetype>(kLinksPerStatement, tables.size() - start);
-            QStringList rows;
-            QVariantList params;
-            for (qsizetype i = 0; i < n; ++i) {
-                rows << QStringLiteral("(?,?,1,99,1,0)");
-                params << tables[start + i] << lootdrop;
-            }
-            c.Execute(QStringLiteral("INSERT IGNORE INTO loottable_entries (loottable_id, lootdrop_id, multiplier, "
-                                     "probability, droplimit, mindrop) VALUES ") +
-                          rows.join(u','),
-                      params);
-        }
-        c.CommitTrans();
+        // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop, which
+        // stays until the links are committed.
+        exists = loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ? LOCK IN SHARE MODE"),
+                              {lootdrop})
+                     .toLongLong() > 0;
+        if (exists)
+            insert_links(tables, lootdrop);
+        if (exists)
+            c.CommitTrans();
+        else
+            c.RollbackTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Execute ADD"), e);
+        ui::msg_box(shared_db::failure_text(QStringLiteral("Execute ADD"), e, {}, kRunAgain));
+        return;
+    }
+    c.Close();
+    if (!exists) {
+        ui::msg_box(QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing "
+                                   "was linked.")
+                        .arg(lootdrop));
         return;
     }
     c.Close();
@@ -184,7 +215,7 @@ void loot_tool::LiteBtnCtrl3_Click()
     try {
         db_conn->Execute(QStringLiteral("DELETE FROM loottable_entries WHERE probability = 99"));
     } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Execute DELETE"), e);
+        ui::msg_box(shared_db::failure_text(QStringLiteral("Execute DELETE"), e, {}, kRunAgain));
         return;
     }
     db_conn->Close();

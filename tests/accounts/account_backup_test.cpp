@@ -6,6 +6,10 @@
 #include "account_backup.h"
 
 #include "Connection.h"
+#include "OtherSession.h"
+#include "SharedDb.h"
+
+#include <QElapsedTimer>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -398,6 +402,34 @@ TEST_F(AccountBackup, RestoreStopsAtTheTableThatFailsAndSaysWhy)
     EXPECT_EQ(b->out->text(), ">Status Idle");
     EXPECT_EQ(testdb::scalar("SELECT password FROM account WHERE id=1"), "secret");  // before guild_ranks
     EXPECT_EQ(testdb::scalar("SELECT motd FROM guilds"), "changed");               // after it
+}
+
+// Rows another session holds past the wait: RESTORE gives up at that table after about 10 s and says in words
+// which tables were restored.
+TEST_F(AccountBackup, RestoreMeetingRowsHeldByAnotherSessionSaysWhatWasRestored)
+{
+    select_only({0, 8});  // account, guilds
+    backup();
+    testdb::exec("UPDATE account SET password='changed' WHERE id=1");
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE guilds SET motd='held' WHERE id=3");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    restore();
+    done = true;
+    holder.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("RESTORE", "Restored: account. Not restored: guilds.",
+                                                                 "Run it again")});
+    EXPECT_EQ(b->out->text(), ">Status Idle");
+    EXPECT_EQ(testdb::scalar("SELECT password FROM account WHERE id=1"), "secret");
 }
 
 // The server resolves a relative path from its own data folder, the editor from its working folder: the same

@@ -5,7 +5,10 @@
 #include "Connection.h"
 #include "GridRows.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
+
+#include <QElapsedTimer>
 
 #include <QPaintEvent>
 
@@ -285,18 +288,49 @@ TEST_F(ZoneLoot, TextThatIsNotWhollyANumberIsRefused)
     const int r = row_of(501, 1001);
     const auto before = loot_tables();
     for (int col : {4, 5, 7, 8}) {
-        for (const char* typed : {"abc", "12abc", ""}) {
+        for (const char* typed : {"abc", "12abc", "", "1,500", "2 000", "1'500", "\u00A0500"}) {
             shown().clear();
             const QString old_cell = g->CellText(r, col);
             const long long sent = data::statements_sent();
-            EXPECT_FALSE(edit(r, col, typed));
-            ASSERT_EQ(shown().size(), 1);
-            EXPECT_TRUE(shown()[0].startsWith(g->ColHeaderText(col) + ": \"" + typed + "\" is not a number"))
-                << shown()[0].toStdString();
+            EXPECT_FALSE(edit(r, col, QString::fromUtf8(typed)));
+            const QString unseen =
+                QString::fromUtf8(typed).startsWith(u'\u00A0') ? " (with a no-break space (U+00A0) in it)" : "";
+            EXPECT_EQ(shown(), QStringList{QString("Row %1, column \"%2\" holds \"%3\"%4, which is not a number. The "
+                                                   "cell was not changed and nothing was written.")
+                                               .arg(r)
+                                               .arg(g->ColHeaderText(col), QString::fromUtf8(typed), unseen)});
             EXPECT_EQ(g->CellText(r, col), old_cell);
             EXPECT_EQ(data::statements_sent(), sent);
         }
     }
+    EXPECT_EQ(loot_tables(), before);
+}
+
+// A row another session holds past the wait: the edit gives up after about 10 s, says so in words, and the cell
+// goes back.
+TEST_F(ZoneLoot, ARowHeldByAnotherSessionIsWordedAndTheCellGoesBack)
+{
+    go();
+    const int r = row_of(501, 1001);
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE loottable_entries SET multiplier = 2 WHERE loottable_id = 40 AND lootdrop_id = 10");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    const auto before = loot_tables();
+    QElapsedTimer clock;
+    clock.start();
+    edit(r, 8, "20");
+    done = true;
+    holder.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing Drop Chance \"20\"", {},
+                                                                 "Edit the cell again")});
+    EXPECT_EQ(g->CellText(r, 8), "50");
     EXPECT_EQ(loot_tables(), before);
 }
 
@@ -315,6 +349,9 @@ TEST_F(ZoneLoot, ALenientServerStoresWhatWasTypedOrNothing)
         const char* holds;
     } refused[] = {
         {4, "-1", "loottable_id", "whole numbers from 0 to 4294967295"},
+        {4, "2.5", "loottable_id", "whole numbers from 0 to 4294967295"},  // never rounded
+        {5, "10.5", "lootdrop_id", "whole numbers from 0 to 4294967295"},
+        {7, "1001.4", "item_id", "whole numbers from -2147483648 to 2147483647"},
         {4, "4294967296", "loottable_id", "whole numbers from 0 to 4294967295"},
         {5, "-3", "lootdrop_id", "whole numbers from 0 to 4294967295"},
         {7, "3000000000", "item_id", "whole numbers from -2147483648 to 2147483647"},
@@ -364,19 +401,20 @@ TEST_F(ZoneLoot, ATagWithACharacterItsColumnLacksIsRefusedOnALenientServer)
     const struct {
         QString typed;
         const char* lacks;
+        const char* unseen = "";
     } refused[] = {
         {QStringLiteral("łódź camp"), "\"ł\" (U+0142)"},
         {QStringLiteral("bats \U0001F987"), "\"\U0001F987\" (U+1F987)"},
-        {QStringLiteral("x\u009F"), "\"\u009F\" (U+009F)"},
+        {QStringLiteral("x\u009F"), "\"\u009F\" (U+009F)", " (with an invisible character (U+009F) in it)"},
     };
     const QList<QStringList> before = loot_tables();
     for (const auto& c : refused) {
         shown().clear();
         edit(r, 9, c.typed);
-        EXPECT_EQ(shown(), QStringList{QString("Row %1, column \"CUSTOM TAG\": \"name\" cannot hold \"%2\": its "
+        EXPECT_EQ(shown(), QStringList{QString("Row %1, column \"CUSTOM TAG\": \"name\" cannot hold \"%2\"%4: its "
                                                "character set latin1 has no %3. Nothing was written.")
                                            .arg(r)
-                                           .arg(c.typed, QString::fromUtf8(c.lacks))});
+                                           .arg(c.typed, QString::fromUtf8(c.lacks), QString::fromUtf8(c.unseen))});
         EXPECT_EQ(g->CellText(r, 9), "ten");
     }
     EXPECT_EQ(loot_tables(), before);

@@ -1,4 +1,8 @@
 #include "Lenient.h"
+#include "OtherSession.h"
+#include "modal_probe.h"
+
+#include <QElapsedTimer>
 #include "LiteBtnCtrl.h"
 #include "SharedDb.h"
 #include "Random.h"
@@ -281,6 +285,102 @@ TEST_F(CoinAndGenerators, SpecialShowsAndHidesTheGenerators)
     EXPECT_FALSE(t->LiteBtnCtrl3->isVisibleTo(t));
     EXPECT_FALSE(t->LiteBtnCtrl5->isVisibleTo(t));
     EXPECT_TRUE(t->Label7[0]->isVisibleTo(t));
+}
+
+}  // namespace
+
+namespace {
+
+class CoinRace : public CoinAndGenerators {};
+
+// Another session commits a change to the coin after the listed loot tables were chosen and while the scaling
+// waits for their rows: the check and the products start from the coin it committed, and a refusal part-way on a
+// table with transactions never reports that change as the scaling's own.
+TEST_F(CoinRace, TheScalingStartsFromTheCoinAnotherSessionCommitted)
+{
+    const struct {
+        bool lenient;
+        const char* change;
+        const char* trigger;  // a refusal no check foresees
+        const char* message;
+        QList<QStringList> cash;
+    } cases[] = {
+        {true, "UPDATE loottable SET maxcash = 3000000000 WHERE id = 40", nullptr,
+         "Scaling by 2: maxcash of loot table 40 would become 6000000000 (maxcash holds whole numbers from 0 to "
+         "4294967295), which would exceed the largest coin value the column holds. Nothing was changed.",
+         {{"40", "10", "3000000000"}, {"41", "20", "200"}, {"42", "4", "8"}}},
+        {false, "UPDATE loottable SET mincash = 77 WHERE id = 41",
+         "CREATE TRIGGER refuse_maxcash BEFORE UPDATE ON loottable FOR EACH ROW IF NEW.id = 41 AND NEW.maxcash <> "
+         "OLD.maxcash THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'maxcash refused'; END IF",
+         nullptr,
+         {{"40", "10", "100"}, {"41", "77", "200"}, {"42", "4", "8"}}},
+    };
+    undo_after("DROP TRIGGER IF EXISTS refuse_maxcash");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (c.lenient)
+            use_lenient_session(dir);
+        if (c.trigger)
+            testdb::exec(c.trigger);
+        list_npcs({40, 41});
+        t->SF->setText("2");
+        shown().clear();
+        OtherSession other(OtherSession::change_until_waited({c.change}));
+        scale();
+        other.join();
+        ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+        EXPECT_TRUE(other.waited);
+        ASSERT_EQ(shown().size(), 1);
+        if (c.trigger) {  // the driver's text stands before the server's
+            EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:\r\n"));
+            EXPECT_TRUE(shown()[0].endsWith("maxcash refused\r\nNothing was changed.")) << shown()[0].toStdString();
+        } else {
+            EXPECT_EQ(shown()[0], c.message);
+        }
+        EXPECT_EQ(cash(), c.cash);
+        testdb::exec("DROP TRIGGER IF EXISTS refuse_maxcash");
+        testdb::exec("UPDATE loottable SET mincash = 10, maxcash = 100 WHERE id = 40");
+        testdb::exec("UPDATE loottable SET mincash = 20, maxcash = 200 WHERE id = 41");
+    }
+}
+
+// A refusal is shown once the scaling has let go of the rows it read: another session can change them meanwhile.
+TEST_F(CoinRace, ARefusalWaitsForTheUserWithNoRowHeld)
+{
+    testdb::exec("UPDATE loottable SET maxcash = 3000000000 WHERE id = 40");
+    list_npcs({40, 41});
+    t->SF->setText("2");
+    ModalProbe probe;
+    probe.run("UPDATE loottable SET name = 'changed meanwhile' WHERE id = 40", [&] { scale(); });
+    ASSERT_EQ(probe.texts.size(), 1);
+    EXPECT_TRUE(probe.texts[0].startsWith("Scaling by 2: maxcash of loot table 40")) << probe.texts[0].toStdString();
+    EXPECT_EQ(probe.failures, QStringList{});
+    EXPECT_EQ(testdb::scalar("SELECT name FROM loottable WHERE id = 40"), "changed meanwhile");
+}
+
+// Rows another session holds past the wait: the scaling gives up after about 10 s, says so in words, and changes
+// nothing.
+TEST_F(CoinRace, RowsHeldByAnotherSessionAreWordedAndNothingChanges)
+{
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE loottable SET name = 'held' WHERE id = 41");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    list_npcs({40, 41});
+    QElapsedTimer clock;
+    clock.start();
+    scale();
+    done = true;
+    holder.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("The coin scaling", "Nothing was changed.",
+                                                                 "Run it again")});
+    EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));
 }
 
 }  // namespace

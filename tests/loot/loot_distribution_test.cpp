@@ -1,10 +1,13 @@
 #include "Item_Search.h"
 #include "Lenient.h"
+#include "OtherSession.h"
+#include "SharedDb.h"
 #include "LiteBtnCtrl.h"
 #include "Recordset.h"
 #include "loot_tool_fixture.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -118,7 +121,7 @@ TEST_F(LootDistribution, NothingWrittenWithoutItemsNpcsOrLoottables)
         {"", {40}, "Add items first by Clicking on 'Item Search'"},
         {"1001,a\r\n", {}, "You need a few NPC's first!"},
         {"1001,a\r\n", {0, 0}, "Completed!"},
-        {"abc,not a number\r\n1002,b\r\n", {40, 41}, "Completed!"},  // the first group starts with 0
+        {"0,no item\r\n1002,b\r\n", {40, 41}, "Completed!"},  // the first group starts with 0
     };
     for (const auto& c : cases) {
         shown().clear();
@@ -215,6 +218,34 @@ TEST_F(LootDistribution, RefusedPartWayLeavesNothingOfTheRun)
         EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
         EXPECT_FALSE(hourglass_shown());
     }
+}
+
+// Another copy of the tool has taken the next lootdrop id and not committed: the run gives up after about 10 s,
+// says so in words, and leaves nothing of itself.
+TEST_F(LootDistribution, ANextIdHeldByAnotherSessionIsWordedAndNothingIsKept)
+{
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO lootdrop (id, name) VALUES (101, 'other run')");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    list_npcs({40, 41});
+    t->ids->setText("1001,a\r\n");
+    const auto before = old_rows();
+    QElapsedTimer clock;
+    clock.start();
+    execute();
+    done = true;
+    holder.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Execute", {}, "Run it again")});
+    EXPECT_EQ(new_rows().size(), 0);
+    EXPECT_EQ(old_rows(), before);
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
 }
 
 // The connection is lost when the run is committed: whether it was stored is unknown, and the message says so,

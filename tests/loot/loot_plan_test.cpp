@@ -15,13 +15,37 @@ TEST(LootPlan, ItemIdsFromTheListLines)
         {"1001,Rusty Dagger\r\n1002,Cap\r\n", {1001, 1002}},  // as the finder writes it
         {"1001,a\r\n1002,b", {1001, 1002}},
         {"7", {7}},                                           // no comma: the whole line
-        {"12abc,x\r\nabc,y\r\n 2.5,z\r\n3.5,w", {12, 0, 2, 4}},  // read as numbers, halves to even
+        {" 12 ,x\r\n1e3,y\r\n+5,z", {12, 1000, 5}},           // the server's blanks around a whole number
         {"1,a\r\n\r\n", {1, 0}},                                  // only the last empty line is dropped
+        {"0,stop\r\n,no id", {0, 0}},
         {"", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(read_item_ids(c.text), c.ids) << c.text;
+    for (const auto& c : cases) {
+        QString refusal = "unset";
+        EXPECT_EQ(read_item_ids(c.text, refusal), c.ids) << c.text;
+        EXPECT_EQ(refusal, "") << c.text;
+    }
     EXPECT_EQ(distinct_loottables({5, 0, 5, 7, 0, 3, 7}), (QVector<qint32>{5, 7, 3}));
+}
+
+// A line whose id is not wholly a whole number is named, and no id is read.
+TEST(LootPlan, ItemIdsThatAreNotWholeNumbersAreRefused)
+{
+    const struct {
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {"1001,a\r\n12abc,x", "Line 2 of the item list holds \"12abc\", which is not a number."},
+        {"abc,not a number", "Line 1 of the item list holds \"abc\", which is not a number."},
+        {"1001,a\r\n2.5,z", "Line 2 of the item list holds \"2.5\", which is not a whole number."},
+        {"\u00A0500,x", "Line 1 of the item list holds \"\u00A0500\" (with a no-break space (U+00A0) in it), which is "
+                        "not a number."},
+    };
+    for (const auto& c : cases) {
+        QString refusal;
+        EXPECT_TRUE(read_item_ids(QString::fromUtf8(c.text), refusal).isEmpty()) << c.text;
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+    }
 }
 
 TEST(LootPlan, GroupsTakeTheItemsInTurn)

@@ -3,6 +3,7 @@
 #include "LiteBtnCtrl.h"
 #include "MainWindowFixture.h"
 #include "loot_tool.h"
+#include "modal_probe.h"
 
 #include "Connection.h"
 
@@ -88,25 +89,6 @@ TEST_F(LootTool, AddIntoTheShownLoottableShowsInThePanelAndSurvivesSaveLoot)
     EXPECT_EQ(links(), (QList<QStringList>{{"7", "10", "1", "100", "0", "0"}, {"7", "55", "1", "99", "1", "0"}}));
 }
 
-TEST_F(LootTool, LootdropIdIsTheNumberTheTextStartsWith)
-{
-    const struct {
-        const char* typed;
-        const char* used;  // nullptr: lootdrop 0 has no row, nothing is linked
-    } cases[] = {{"12abc", "12"}, {"abc", nullptr}, {"  7.5", "8"}, {"", nullptr}};
-    list_npcs({3});
-    for (const auto& c : cases) {
-        shown().clear();
-        testdb::exec("DELETE FROM loottable_entries");
-        t->Loot_id->setText(c.typed);
-        emit t->accept->Click();
-        EXPECT_EQ(testdb::rows("SELECT lootdrop_id FROM loottable_entries"),
-                  c.used ? QList<QStringList>{{c.used}} : QList<QStringList>{})
-            << c.typed;
-        EXPECT_EQ(shown().value(0).startsWith("Lootdrop 0 does not exist"), !c.used) << c.typed;
-    }
-}
-
 // A typo such as 99999 names no lootdrop: linking it would give every listed loot table a link to nothing.
 TEST_F(LootTool, AddRefusesALootdropWithoutItsRow)
 {
@@ -121,6 +103,20 @@ TEST_F(LootTool, AddRefusesALootdropWithoutItsRow)
                                            .arg(typed)});
         EXPECT_TRUE(links().isEmpty()) << typed;
     }
+}
+
+// The lootdrop is looked up with a lock until its links are committed; the refusal waits for the user only after
+// that lock is let go: another session can add the lootdrop meanwhile.
+TEST_F(LootTool, AMissingLootdropIsSaidWithNoLockHeld)
+{
+    list_npcs({7});
+    t->Loot_id->setText("99999");
+    ModalProbe probe;
+    probe.run("INSERT INTO lootdrop (id, name) VALUES (99999, 'added meanwhile')", [&] { emit t->accept->Click(); });
+    ASSERT_EQ(probe.texts.size(), 1);
+    EXPECT_TRUE(probe.texts[0].startsWith("Lootdrop 99999 does not exist")) << probe.texts[0].toStdString();
+    EXPECT_EQ(probe.failures, QStringList{});
+    EXPECT_TRUE(links().isEmpty());
 }
 
 TEST_F(LootTool, AddOverManyLoottablesSendsOneInsertPerThousand)
