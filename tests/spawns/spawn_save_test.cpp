@@ -367,16 +367,16 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown(), QStringList{"DONE!"});
-    // The column types (once per window), the locking read of the shown group and its spawn points, which
-    // tables keep no transactions, the 200 groups, the members, the spawn points, and the shown group read
-    // again; no name changed, so no name check.
-    EXPECT_LE(data::statements_sent() - sent, 8);
+    // The column types (once per window), the locking reads of the 200 groups, the shown group's members and
+    // its spawn points, which tables keep no transactions, the 200 groups, the members, the spawn points, the
+    // groups as stored, and the shown group read again; no name changed, so no name check.
+    EXPECT_LE(data::statements_sent() - sent, 11);
     EXPECT_EQ(checksums(), before);
     // A renamed group adds the name check; the column types are not read again.
     e->spawngroup_grid->user_edit(7, 2, "renamed_7");
     sent = data::statements_sent();
     save(e);
-    EXPECT_LE(data::statements_sent() - sent, 8);
+    EXPECT_LE(data::statements_sent() - sent, 11);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawngroup WHERE name='renamed_7'"), "1");
     // Tables without transactions: the rows the save writes are read first, one statement a table.
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
@@ -385,7 +385,7 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown().last(), "DONE!");
-    EXPECT_LE(data::statements_sent() - sent, 11);
+    EXPECT_LE(data::statements_sent() - sent, 14);
     EXPECT_EQ(checksums(), before_myisam);
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
         exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
