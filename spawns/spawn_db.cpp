@@ -79,7 +79,7 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 }
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work, TouchedRows* touched)
+                            const std::function<void()>& work, TouchedRows* touched, const QString& again)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
@@ -98,10 +98,11 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
         shared_db::roll_back();
         const QString kept = touched ? touched->stays_changed() : QString();
         if (kept.isEmpty()) {
-            shared_db::show_failure(action, e);
+            ui::msg_box(shared_db::failure_text(action, e, {}, again));
             return Outcome::Failed;
         }
-        ui::msg_box(shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored.")));
+        ui::msg_box(
+            shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."), again));
         return Outcome::PartWritten;
     }
     return Outcome::Done;

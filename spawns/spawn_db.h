@@ -46,9 +46,10 @@ enum class Outcome { Done, Refused, Failed, PartWritten };
 // (Refused); a refused statement rolls it back and is shown as the action's failure (Failed). With `touched`,
 // the rows the work writes are read before it when a table keeps no transactions: when such a table keeps
 // part of the work after a refused statement, the failure also says what stays changed (PartWritten), and the
-// window is to show the stored rows again.
+// window is to show the stored rows again. `again` says what to do once another session's rows are free.
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work, TouchedRows* touched = nullptr);
+                            const std::function<void()>& work, TouchedRows* touched = nullptr,
+                            const QString& again = QStringLiteral("Save again"));
 
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);

@@ -168,6 +168,19 @@ const char* kHeld = "Save stopped: another session (another copy of the editor o
 // The other session's connection, for calls that take the shared form of it.
 data::ConnectionPtr connection_of(OtherSession& s) { return data::ConnectionPtr(&s.conn(), [](data::Connection*) {}); }
 
+// Another session holding an uncommitted change of spawn point 101 until `release`.
+OtherSession::Work holding_point_101(std::atomic<bool>& release)
+{
+    return [&release](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE spawn2 SET respawntime=respawntime+1 WHERE id=101");
+        s.started();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    };
+}
+
 // The user's edits of the cases below.
 enum Edit { None, MemberChance, AddedMember };
 
@@ -301,14 +314,7 @@ TEST_F(SpawnSaveOtherSession, ALockHeldLongerThanTheWaitStopsTheSaveInWords)
     e->spawngroup_grid->user_edit(1, 3, "5");
     const QString before = checksums();
     std::atomic<bool> release{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE spawn2 SET respawntime=respawntime+1 WHERE id=101");
-        s.started();
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    OtherSession holder(holding_point_101(release));
     shown().clear();
     const auto start = std::chrono::steady_clock::now();
     e->save->trigger();
@@ -324,6 +330,26 @@ TEST_F(SpawnSaveOtherSession, ALockHeldLongerThanTheWaitStopsTheSaveInWords)
     e->save->trigger();
     EXPECT_EQ(shown(), QStringList{"DONE!"});
     EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "5");
+}
+
+// A tool meeting rows another session holds says so in the same words, with what to do, and changes nothing.
+TEST_F(SpawnSaveOtherSession, AToolMeetingHeldRowsStopsInWords)
+{
+    Spawn_Editor* e = show_group_10();
+    const QString before = checksums();
+    std::atomic<bool> release{false};
+    OtherSession holder(holding_point_101(release));
+    shown().clear();
+    ui::script::answer_input("600");
+    e->Adjust_RespawntimeX->trigger();
+    release = true;
+    holder.join();
+    EXPECT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_EQ(shown(), (QStringList{"New Respawntime? 0=cancel",
+                                    "Adjust Respawntime stopped: another session (another copy of the editor or a "
+                                    "script) holds some of the same rows and has not finished its change. Run it "
+                                    "again once that session has finished. Nothing was saved."}));
+    EXPECT_EQ(checksums(), before);
 }
 
 // The server breaks a deadlock by rolling Save back: the same words, nothing written.
