@@ -258,8 +258,9 @@ void Spawn_Editor::clear_details()
     spawnentry_grid->Clear();
     spawn2_grid->Clear();
     points_.clear();
-    shown_members_.clear();
-    shown_points_.clear();
+    read_.members.clear();
+    read_.points.clear();
+    read_.point_group.clear();
     shown_group_ = 0;
 }
 
@@ -288,7 +289,7 @@ void Spawn_Editor::decode_spawn_data()
             spawnentry_grid->setCellValue(row, 1, rs.Fields(1));
             spawnentry_grid->setCellValue(row, 2, rs.text(3));
             spawnentry_grid->setCellValue(row, 3, rs.Fields(2));
-            shown_members_.insert(rs.Fields(1).toLongLong());
+            read_.members.insert(rs.Fields(1).toLongLong(), spawn_stored::kept_number(rs.Fields(2)));
         }
         rs.Close();
         rs.Open(QStringLiteral("SELECT id, zone, x, y, z, heading, respawntime, variance, pathgrid, version, "
@@ -301,7 +302,7 @@ void Spawn_Editor::decode_spawn_data()
             for (int row = 1; !rs.Eof(); ++row, rs.MoveNext()) {
                 PointRow& p = points_[row - 1];
                 p.id = rs.Fields(0);
-                shown_points_.insert(p.id.toLongLong());
+                read_.points.insert(p.id.toLongLong(), spawn_stored::point_row(rs, 1));
                 p.read = true;
                 spawn2_grid->setCellValue(row, 1, rs.is_null(1) ? QVariant() : QVariant(rs.text(1)));
                 for (int k = 0; k < 4; ++k) {

@@ -2,6 +2,7 @@
 
 #include "ColumnTypes.h"
 #include "IGrid.h"
+#include "Spawn_Editor_stored.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -116,10 +117,10 @@ private:
     void finish_tool();
 
     qint32 shown_group_ = 0;
-    QHash<qint64, QString> read_names_;  // group names as the group grid was filled with them, by group id
+    // The stored rows as the grids were filled with them: the listed groups, and the shown group's members and
+    // spawn points; after a save, what it left stored.
+    spawn_stored::Rows read_;
     column_types::ColumnTypes types_{{"spawngroup", "spawnentry", "spawn2"}};  // read once, on first use
-    QSet<qint64> shown_members_;   // member NPC ids the member grid was filled with
-    QSet<qint64> shown_points_;    // spawn point ids the spawn point grid was filled with
     QVector<PointRow> points_;     // one per spawn2_grid row
 
     friend struct SpawnSave;

@@ -71,7 +71,7 @@ void Spawn_Editor::fill_group_row(int row, const data::Recordset& rs)
     spawngroup_grid->setCellValue(row, 2, rs.text(1));
     for (int c = 3; c <= 9; ++c)
         spawngroup_grid->setCellValue(row, c, rs.Fields(c - 1));
-    read_names_.insert(rs.Fields(0).toLongLong(), rs.text(1));
+    read_.groups.insert(rs.Fields(0).toLongLong(), spawn_stored::group_row(rs, 1));
 }
 
 // After a save refused because another session changed the group: the listed groups' rows as stored (the
@@ -123,7 +123,7 @@ void Spawn_Editor::LiteBtnCtrl1_Click()
 void Spawn_Editor::find_spawngroups()
 {
     spawngroup_grid->Clear();
-    read_names_.clear();
+    read_.groups.clear();
     clear_details();
     spawngroup_selected->setText(QStringLiteral("Current Selected:NONE"));
     if (!shared_db::reopen())
@@ -203,7 +203,7 @@ void Spawn_Editor::Command1_Click()
         }
         spawngroup_grid->setRedraw(false);
         spawngroup_grid->Clear();
-        read_names_.clear();
+        read_.groups.clear();
         spawngroup_grid->setRowCount(rs.RecordCount());
         for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
             fill_group_row(row, rs);

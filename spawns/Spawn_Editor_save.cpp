@@ -6,6 +6,7 @@
 #include "SharedDb.h"
 #include "grid_check.h"
 #include "loot_db.h"
+#include "numbers.h"
 #include "spawn_db.h"
 
 #include <QApplication>
@@ -23,14 +24,13 @@ using spawn_db::server_checked;
 namespace {
 
 // The columns the save writes, each cell checked against its column as the server reports it.
-const QStringList kGroupFields = {"name", "spawn_limit", "dist", "max_x", "min_x", "max_y", "min_y", "delay"};
+using spawn_stored::kGroupColumns;
+using spawn_stored::kPointColumns;
 const QList<Column> kGroupCells = {
     server_checked(2, Kind::Text, Empty::Blank), server_checked(3, Kind::Integer), server_checked(4, Kind::Real),
     server_checked(5, Kind::Real),               server_checked(6, Kind::Real),    server_checked(7, Kind::Real),
     server_checked(8, Kind::Real),               server_checked(9, Kind::Integer)};
 
-const QStringList kPointFields = {"zone",        "x",        "y",        "z",       "heading",    "respawntime",
-                                  "variance",    "pathgrid", "version",  "_condition", "cond_value", "enabled"};
 const QList<Column> kPointCells = {
     server_checked(1, Kind::Text, Empty::Null), server_checked(2, Kind::Real),     server_checked(3, Kind::Real),
     server_checked(4, Kind::Real),              server_checked(5, Kind::Real),     server_checked(6, Kind::Integer),
@@ -45,12 +45,12 @@ const QString kPointList = QStringLiteral("spawn location");
 QString read_member_id(const qv::IGrid& grid, const Column& c, int row, qint64& id)
 {
     if (!spawn_db::whole_number(grid.CellText(row, 1), LLONG_MIN / 2, LLONG_MAX / 2, id))
-        return QStringLiteral("Row %1 of the %2 list: \"npcID\" must be a whole NPC id, not \"%3\".")
+        return QStringLiteral("Row %1 of the %2 list: \"npcID\" must be a whole NPC id, not %3.")
                    .arg(row)
-                   .arg(kMemberList, grid.CellText(row, 1)) +
+                   .arg(kMemberList, text::quoted(grid.CellText(row, 1))) +
                grid_check::nothing_saved();
     QVariant value;
-    return grid_check::read_cell(grid, kMemberList, row, c, value);
+    return spawn_db::read_cell(grid, kMemberList, row, c, value);
 }
 
 // Two member rows naming the same NPC: ids compare as numbers, two empty cells count as the same.
@@ -98,7 +98,10 @@ struct SpawnSave {
     QString read_members(Spawn_Editor& w);
     QString read_points(Spawn_Editor& w);
     QString check_names(Spawn_Editor& w) const;
-    QString check_owner(qint32 target) const;
+    QList<qint64> group_ids() const;
+    QList<qint64> member_ids() const;
+    QList<qint64> point_ids() const;
+    QString check_stored(const spawn_stored::Rows& read, qint32 target) const;
     QList<spawn_db::TouchedPart> touched(qint32 target) const;
     void write(qint32 target) const;
 };
@@ -107,19 +110,19 @@ QString SpawnSave::read_groups(Spawn_Editor& w)
 {
     const qv::IGrid& g = *w.spawngroup_grid;
     const QList<Column> cells =
-        grid_check::with_server_types(kGroupCells, w.types_, QStringLiteral("spawngroup"), kGroupFields);
+        grid_check::with_server_types(kGroupCells, w.types_, QStringLiteral("spawngroup"), kGroupColumns);
     QHash<qint64, int> index_of_id;
     for (int row = 1; row <= g.RowCount(); ++row) {
         if (g.CellText(row, 1).trimmed().isEmpty())
             continue;  // a listed group without a row to write
         qint64 id = 0;
         if (!spawn_db::whole_number(g.CellText(row, 1), kInt32Lo, kInt32Hi, id))
-            return QStringLiteral("Row %1 of the %2 list: \"id\" must be a whole number, not \"%3\".")
+            return QStringLiteral("Row %1 of the %2 list: \"id\" must be a whole number, not %3.")
                        .arg(row)
-                       .arg(kGroupList, g.CellText(row, 1)) +
+                       .arg(kGroupList, text::quoted(g.CellText(row, 1))) +
                    grid_check::nothing_saved();
         QVariantList values{id};
-        QString problem = grid_check::read_row(g, kGroupList, row, cells, values);
+        QString problem = spawn_db::read_row(g, kGroupList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
         // A group listed more than once (FIND lists it once per member) is written once.
@@ -153,7 +156,7 @@ QString SpawnSave::check_names(Spawn_Editor& w) const
     for (int i = 0; i < groups.size(); ++i) {
         const qint64 id = groups[i][0].toLongLong();
         const QString name = groups[i][1].toString();
-        if (w.read_names_.contains(id) && w.read_names_.value(id) == name)
+        if (w.read_.groups.contains(id) && w.read_.groups.value(id).value(0).toString() == name)
             continue;
         renamed << QVariantList{id, name, i + 1};
         names << name;
@@ -208,13 +211,13 @@ QString SpawnSave::read_members(Spawn_Editor& w)
         QString problem = read_member_id(g, cells[0], row, id);
         QVariant chance;
         if (problem.isEmpty())
-            problem = grid_check::read_cell(g, kMemberList, row, cells[1], chance);
+            problem = spawn_db::read_cell(g, kMemberList, row, cells[1], chance);
         if (!problem.isEmpty())
             return problem;
         members << QVariantList{id, chance};
         kept.insert(id);
     }
-    for (qint64 id : w.shown_members_)
+    for (qint64 id : w.read_.members.keys())
         if (!kept.contains(id))
             gone_members << id;
     return {};
@@ -224,11 +227,11 @@ QString SpawnSave::read_points(Spawn_Editor& w)
 {
     const qv::IGrid& g = *w.spawn2_grid;
     const QList<Column> cells =
-        grid_check::with_server_types(kPointCells, w.types_, QStringLiteral("spawn2"), kPointFields);
+        grid_check::with_server_types(kPointCells, w.types_, QStringLiteral("spawn2"), kPointColumns);
     QSet<qint64> kept;
     for (int row = 1; row <= g.RowCount(); ++row) {
         QVariantList values;
-        QString problem = grid_check::read_row(g, kPointList, row, cells, values);
+        QString problem = spawn_db::read_row(g, kPointList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
         const Spawn_Editor::PointRow p = w.points_.value(row - 1);
@@ -244,7 +247,7 @@ QString SpawnSave::read_points(Spawn_Editor& w)
             new_points << values;
         }
     }
-    for (qint64 id : w.shown_points_)
+    for (qint64 id : w.read_.points.keys())
         if (!kept.contains(id))
             gone_points << id;
     return {};
@@ -267,68 +270,74 @@ QString SpawnSave::read(Spawn_Editor& w)
     return problem;
 }
 
-namespace {
-
 const QString kShownNow = QStringLiteral(" The window now shows what is stored.");
 
-// Locks the group's row and the spawn points `ids` (a batch per statement) and gives each point's group.
-// False when the group's row is gone.
-bool lock_group_and_points(qint32 group, const QVariantList& ids, QHash<qlonglong, QVariant>& group_of)
+QList<qint64> SpawnSave::group_ids() const
 {
-    bool found = false;
-    auto& rs = *Module1::db_rs;
-    int start = 0;
-    do {
-        const QVariantList part = ids.mid(start, spawn_db::kBatch);
-        const QString points = part.isEmpty() ? QStringLiteral("FALSE")
-                                              : QStringLiteral("p.id IN (%1)").arg(loot::placeholders(part.size()));
-        rs.Open(QStringLiteral("SELECT g.id, p.id, p.spawngroupID FROM spawngroup g LEFT JOIN spawn2 p ON %1 "
-                               "WHERE g.id = ? FOR UPDATE")
-                    .arg(points),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part + QVariantList{group});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            found = true;
-            if (!rs.is_null(1))
-                group_of.insert(rs.Fields(1).toLongLong(), rs.Fields(2));
-        }
-        rs.Close();
-        start += spawn_db::kBatch;
-    } while (found && start < ids.size());
-    return found;
+    QList<qint64> ids;
+    for (const QVariantList& g : groups)
+        ids << g[0].toLongLong();
+    return ids;
 }
 
-}  // namespace
-
-// Inside the save's transaction, with locking reads: the group's row is still there and every spawn point
-// updated by id still belongs to it. Another session's delete or move committed meanwhile is waited for and
-// seen here, so members and spawn points never go into a group that is gone, nor into another group's rows.
-QString SpawnSave::check_owner(qint32 target) const
+// The members the save writes or deletes.
+QList<qint64> SpawnSave::member_ids() const
 {
-    if (!with_members)
-        return {};  // only the listed groups' own rows are updated
-    QVariantList ids;
+    QList<qint64> ids;
+    for (const QVariantList& m : members)
+        ids << m[0].toLongLong();
+    for (const QVariant& id : gone_members)
+        ids << id.toLongLong();
+    return ids;
+}
+
+// The spawn points the save updates or deletes by id.
+QList<qint64> SpawnSave::point_ids() const
+{
+    QList<qint64> ids;
     for (const QVariantList& p : kept_points)
-        ids << p[0];
-    QHash<qlonglong, QVariant> group_of;
-    if (!lock_group_and_points(target, ids, group_of))
+        ids << p[0].toLongLong();
+    for (const QVariant& id : gone_points)
+        ids << id.toLongLong();
+    return ids;
+}
+
+// Inside the save's transaction, before its first write: every row it writes is locked (groups, then members,
+// then spawn points, each by ascending key) and compared with what the window read. Another session's change
+// committed since, or while the save waited for its rows, is kept: the save refuses, naming the rows. The
+// shown group must still be there and each spawn point updated by id must still belong to it, so members and
+// spawn points never go into a group that is gone, nor into another group's rows.
+QString SpawnSave::check_stored(const spawn_stored::Rows& read, qint32 target) const
+{
+    QList<qint64> ids = group_ids();
+    if (with_members)
+        ids << target;
+    const spawn_stored::Rows now =
+        spawn_stored::lock(Module1::db_conn, ids, with_members ? target : 0, with_points ? point_ids() : QList<qint64>{});
+    if (with_members && !now.groups.contains(target))
         return QStringLiteral("Spawn group %1 is no longer in the database: another session deleted it after it "
                               "was shown.")
                    .arg(target) +
                grid_check::nothing_saved() + kShownNow;
-    for (const QVariant& id : ids) {
-        const QVariant group = group_of.value(id.toLongLong());
-        if (group.isValid() && group.toLongLong() == target)
+    for (const QVariantList& p : kept_points) {
+        const qint64 id = p[0].toLongLong();
+        const auto group = now.point_group.constFind(id);
+        if (group != now.point_group.constEnd() && *group == target)
             continue;
-        const QString what = group.isValid() ? QStringLiteral("moved it to spawn group %1").arg(group.toString())
-                                             : QStringLiteral("deleted it");
+        const QString what = group != now.point_group.constEnd()
+                                 ? QStringLiteral("moved it to spawn group %1").arg(*group)
+                                 : QStringLiteral("deleted it");
         return QStringLiteral("Spawn point %1 no longer belongs to spawn group %2: another session %3 after the "
                               "group was shown.")
-                   .arg(id.toString())
+                   .arg(id)
                    .arg(target)
                    .arg(what) +
                grid_check::nothing_saved() + kShownNow;
     }
-    return {};
+    const QStringList changed =
+        spawn_stored::changes(read, now, target, group_ids(), with_members ? member_ids() : QList<qint64>{},
+                              with_points ? point_ids() : QList<qint64>{});
+    return changed.isEmpty() ? QString() : spawn_stored::refusal(changed);
 }
 
 // The rows the save writes, read before and after a refused statement to say what a table without
@@ -345,7 +354,7 @@ QList<spawn_db::TouchedPart> SpawnSave::touched(qint32 target) const
     if (!ids.isEmpty())
         parts << spawn_db::TouchedPart{
             QStringLiteral("spawngroup"), QStringLiteral("the listed spawn groups"), QStringLiteral("spawn group"),
-            select(QStringLiteral("id"), kGroupFields,
+            select(QStringLiteral("id"), kGroupColumns,
                    QStringLiteral("spawngroup WHERE id IN (%1)").arg(loot::placeholders(ids.size()))),
             ids};
     if (with_members)
@@ -359,13 +368,13 @@ QList<spawn_db::TouchedPart> SpawnSave::touched(qint32 target) const
         parts << spawn_db::TouchedPart{
             QStringLiteral("spawn2"), QStringLiteral("the spawn points of spawn group %1").arg(target),
             QStringLiteral("spawn point"),
-            select(QStringLiteral("id"), kPointFields, QStringLiteral("spawn2 WHERE spawngroupID = ?")), {target}};
+            select(QStringLiteral("id"), kPointColumns, QStringLiteral("spawn2 WHERE spawngroupID = ?")), {target}};
     return parts;
 }
 
 void SpawnSave::write(qint32 target) const
 {
-    spawn_db::update_by_key(QStringLiteral("spawngroup"), QStringLiteral("id"), kGroupFields, groups);
+    spawn_db::update_by_key(QStringLiteral("spawngroup"), QStringLiteral("id"), kGroupColumns, groups);
     if (!with_members)
         return;
     spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID = ? AND npcID IN (%1)"),
@@ -386,11 +395,11 @@ void SpawnSave::write(qint32 target) const
         return;
     spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID = ? AND id IN (%1)"), {target},
                              gone_points);
-    spawn_db::update_by_key(QStringLiteral("spawn2"), QStringLiteral("id"), kPointFields, kept_points);
+    spawn_db::update_by_key(QStringLiteral("spawn2"), QStringLiteral("id"), kPointColumns, kept_points);
     QList<QVariantList> inserted;
     for (const QVariantList& p : new_points)
         inserted << (QVariantList{target} + p);
-    spawn_db::insert_rows(QStringLiteral("spawn2"), QStringList{"spawngroupID"} + kPointFields, inserted);
+    spawn_db::insert_rows(QStringLiteral("spawn2"), QStringList{"spawngroupID"} + kPointColumns, inserted);
 }
 
 void Spawn_Editor::save_Click()
@@ -409,14 +418,20 @@ void Spawn_Editor::save_Click()
         return;
     const qint32 target = shown_group_;
     spawn_db::TouchedRows touched(s.touched(target));
+    spawn_stored::Rows saved;
     const spawn_db::Outcome outcome = spawn_db::checked_transaction(
-        QStringLiteral("Save"), [&] { return s.check_owner(target); }, [&] { s.write(target); }, &touched);
+        QStringLiteral("Save"), [&] { return s.check_stored(read_, target); },
+        [&] {
+            s.write(target);
+            // What the groups hold now, read while their rows are still locked: the next save compares with it.
+            saved = spawn_stored::lock(Module1::db_conn, s.group_ids(), 0, {});
+        },
+        &touched);
     if (outcome == spawn_db::Outcome::Refused || outcome == spawn_db::Outcome::PartWritten)
         show_stored(target);
     if (outcome != spawn_db::Outcome::Done)
         return;
-    for (const QVariantList& g : s.groups)
-        read_names_.insert(g[0].toLongLong(), g[1].toString());
+    read_.groups.insert(saved.groups);
     selected_spawngroup = s.with_members ? target : (s.last_group ? s.last_group : selected_spawngroup);
     if (shown_group_ == 0 && (spawnentry_grid->RowCount() > 0 || spawn2_grid->RowCount() > 0)) {
         ui::msg_box(QStringLiteral("No spawn group is shown: only the listed groups were saved. Select a group "
@@ -470,6 +485,7 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     auto& c = *Module1::db_conn;
     QString name;
     qint32 id = 0;
+    spawn_stored::Rows made;  // the new group's row as stored, its defaults included
     try {
         const QString misfit = placeholder_misfit(npc, zone);
         if (!misfit.isEmpty()) {
@@ -499,6 +515,7 @@ void Spawn_Editor::New_Spawngroup_id_Click()
         c.Execute(QStringLiteral("INSERT INTO spawn2 (spawngroupID, zone, x, y, z, heading, respawntime, variance, "
                                  "pathgrid, cond_value) VALUES (?, ?, 0, 0, 0, 0, 360, 0, 0, 1)"),
                   {id, zone});
+        made = spawn_stored::lock(Module1::db_conn, {id}, 0, {});
         c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
@@ -506,8 +523,7 @@ void Spawn_Editor::New_Spawngroup_id_Click()
         return;
     }
     spawngroup_grid->Clear();
-    read_names_.clear();
-    read_names_.insert(id, name);
+    read_.groups = made.groups;
     clear_details();
     spawngroup_grid->setRowCount(1);
     spawngroup_grid->setCellValue(1, 1, id);

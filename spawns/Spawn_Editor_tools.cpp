@@ -12,7 +12,8 @@
 
 namespace {
 
-// The members of the groups, by group, in the order the table gives them.
+// The members of the groups, by group, in the order the table gives them; locked, so that the tool computes
+// from what is stored until it ends.
 QHash<qint32, QList<qint64>> members_of(const QList<qint32>& groups)
 {
     QHash<qint32, QList<qint64>> out;
@@ -21,7 +22,7 @@ QHash<qint32, QList<qint64>> members_of(const QList<qint32>& groups)
     for (int start = 0; start < ids.size(); start += spawn_db::kBatch) {
         const QVariantList part = ids.mid(start, spawn_db::kBatch);
         rs.Open(QStringLiteral("SELECT spawngroupID, npcID FROM spawnentry WHERE spawngroupID IN (%1) "
-                               "ORDER BY spawngroupID, npcID")
+                               "ORDER BY spawngroupID, npcID FOR UPDATE")
                     .arg(loot::placeholders(part.size())),
                 Module1::db_conn, data::CursorType::Static, data::LockType::Optimistic, part);
         for (; !rs.Eof(); rs.MoveNext())
@@ -37,6 +38,14 @@ void set_chances(const std::map<qint64, QVariantList>& groups_by_chance)
     for (const auto& [chance, groups] : groups_by_chance)
         spawn_db::for_each_batch(QStringLiteral("UPDATE spawnentry SET chance = ? WHERE spawngroupID IN (%1)"),
                                  {chance}, groups);
+}
+
+// Runs a tool's work in one transaction; a refusal is shown after the rollback.
+template <class Work>
+bool in_transaction(const QString& action, Work work)
+{
+    return spawn_db::checked_transaction(action, [] { return QString(); }, work, nullptr,
+                                         QStringLiteral("Run it again")) == spawn_db::Outcome::Done;
 }
 
 const QString kCompleted = QStringLiteral("Completed OK");
@@ -93,7 +102,7 @@ void Spawn_Editor::add_npc_spawngroupx_Click()
                         QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
-    const bool done = shared_db::in_transaction(QStringLiteral("Add an NPC"), [&] {
+    const bool done = in_transaction(QStringLiteral("Add an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
         QList<QVariantList> added;
@@ -123,7 +132,7 @@ void Spawn_Editor::prune_npc_spawngroupx_Click()
                         QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
-    const bool done = shared_db::in_transaction(QStringLiteral("Prune an NPC"), [&] {
+    const bool done = in_transaction(QStringLiteral("Prune an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
         QVariantList pruned;
@@ -155,7 +164,7 @@ void Spawn_Editor::Adjust_RespawntimeX_Click()
                         QStringLiteral("spawn2"), QStringLiteral("respawntime"), respawn))
         return;
     const QVariantList groups = spawn_db::id_values(listed_groups());
-    const bool done = shared_db::in_transaction(QStringLiteral("Adjust Respawntime"), [&] {
+    const bool done = in_transaction(QStringLiteral("Adjust Respawntime"), [&] {
         spawn_db::for_each_batch(QStringLiteral("UPDATE spawn2 SET respawntime = ? WHERE spawngroupID IN (%1)"),
                                  {respawn}, groups);
     });

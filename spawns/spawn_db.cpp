@@ -1,6 +1,7 @@
 #include "spawn_db.h"
 
 #include "BoundRows.h"
+#include "IGrid.h"
 #include "Module1.h"
 #include "SharedDb.h"
 #include "loot_db.h"
@@ -78,7 +79,7 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 }
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work, TouchedRows* touched)
+                            const std::function<void()>& work, TouchedRows* touched, const QString& again)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
@@ -97,10 +98,11 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
         shared_db::roll_back();
         const QString kept = touched ? touched->stays_changed() : QString();
         if (kept.isEmpty()) {
-            shared_db::show_failure(action, e);
+            ui::msg_box(shared_db::failure_text(action, e, {}, again));
             return Outcome::Failed;
         }
-        ui::msg_box(shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored.")));
+        ui::msg_box(
+            shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."), again));
         return Outcome::PartWritten;
     }
     return Outcome::Done;
@@ -109,6 +111,35 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty)
 {
     return {col, kind, -HUGE_VAL, HUGE_VAL, empty};
+}
+
+QString read_cell(const qv::IGrid& grid, const QString& list, int row, const grid_check::Column& c, QVariant& value)
+{
+    if (c.kind != grid_check::Kind::Text && c.type && !grid.CellIsEmpty(row, c.col) && !grid.CellIsNumber(row, c.col)) {
+        const QString held = grid.CellText(row, c.col);
+        const QString where =
+            QStringLiteral("Row %1 of the %2 list: \"%3\"").arg(row).arg(list, grid.ColHeaderText(c.col));
+        double v = 0;
+        if (!text::whole_number(held, v))
+            return QStringLiteral("%1 must hold a number, not %2.").arg(where, text::quoted(held)) +
+                   grid_check::nothing_saved();
+        if (const QString why = column_types::misfit(*c.type, held); !why.isEmpty())
+            return QStringLiteral("%1 cannot hold %2: %3.").arg(where, text::quoted(held), why) +
+                   grid_check::nothing_saved();
+    }
+    return grid_check::read_cell(grid, list, row, c, value);
+}
+
+QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<grid_check::Column>& cols,
+                 QVariantList& values)
+{
+    for (const grid_check::Column& c : cols) {
+        QVariant v;
+        if (const QString problem = spawn_db::read_cell(grid, list, row, c, v); !problem.isEmpty())
+            return problem;
+        values << v;
+    }
+    return {};
 }
 
 QString collated(const QString& expr, const column_types::Type& t)

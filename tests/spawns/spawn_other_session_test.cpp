@@ -2,6 +2,13 @@
 #include "spawn_fixture.h"
 
 #include "LiteBtnCtrl.h"
+#include "Spawn_Editor_stored.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -139,6 +146,301 @@ TEST_F(SpawnSaveOtherSession, AChangeCommittedWhileSaveRunsIsWaitedForAndRefused
         EXPECT_EQ(rows("SELECT spawngroupID FROM spawn2 WHERE id IN (100, 101) ORDER BY id"),
                   c.edit == 0 && c.change.size() == 1 ? (QList<QStringList>{{"11"}, {"10"}}) : QList<QStringList>{});
     }
+}
+
+
+// ---- values another session changed after the window read them ----
+
+namespace {
+
+QString changed(const QString& rows)
+{
+    return "Another session (another copy of the editor or a script) changed rows after the window read them: " +
+           rows +
+           ". Nothing was saved, so that its changes are kept. The window now shows what is stored; make your edits "
+           "again and save.";
+}
+
+const char* kHeld = "Save stopped: another session (another copy of the editor or a script) holds some of the same "
+                    "rows and has not finished its change. Save again once that session has finished. Nothing was "
+                    "saved.";
+
+// The other session's connection, for calls that take the shared form of it.
+data::ConnectionPtr connection_of(OtherSession& s) { return data::ConnectionPtr(&s.conn(), [](data::Connection*) {}); }
+
+// Another session holding an uncommitted change of spawn point 101 until `release`.
+OtherSession::Work holding_point_101(std::atomic<bool>& release)
+{
+    return [&release](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE spawn2 SET respawntime=respawntime+1 WHERE id=101");
+        s.started();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    };
+}
+
+// The user's edits of the cases below.
+enum Edit { None, MemberChance, AddedMember };
+
+void edit(Spawn_Editor* e, Edit how)
+{
+    if (how == MemberChance)
+        e->spawnentry_grid->user_edit(1, 3, "70");
+    if (how == AddedMember) {
+        emit e->addrow[0]->Click();
+        e->spawnentry_grid->user_edit(3, 1, "1235");
+        e->spawnentry_grid->user_edit(3, 3, "5");
+    }
+}
+
+}  // namespace
+
+// A listed group, a shown member or a shown spawn point changed by another connection after the window read
+// it, with nothing of it edited: Save refuses naming the row and keeps the other session's value; the window
+// shows what is stored, and the next Save writes nothing over it.
+TEST_F(SpawnSaveOtherSession, AChangeCommittedAfterTheReadIsKept)
+{
+    const struct {
+        const char* change;
+        Edit edit;
+        const char* kept;
+        const char* value;
+        const char* rows;
+    } cases[] = {
+        {"UPDATE spawngroup SET spawn_limit=7 WHERE id=11", None, "SELECT spawn_limit FROM spawngroup WHERE id=11",
+         "7", "spawn group 11 (spawn_limit)"},
+        {"UPDATE spawngroup SET delay=50000, name='moved_on' WHERE id=10", None,
+         "SELECT CONCAT(name, delay) FROM spawngroup WHERE id=10", "moved_on50000", "spawn group 10 (name, delay)"},
+        {"UPDATE spawnentry SET chance=34 WHERE spawngroupID=10 AND npcID=1300", MemberChance,
+         "SELECT chance FROM spawnentry WHERE spawngroupID=10 AND npcID=1300", "34",
+         "member NPC 1300 of spawn group 10 (chance)"},
+        {"UPDATE spawn2 SET respawntime=999 WHERE id=100", None, "SELECT respawntime FROM spawn2 WHERE id=100", "999",
+         "spawn point 100 (respawntime)"},
+        {"UPDATE spawn2 SET x=77 WHERE id=101", MemberChance, "SELECT x FROM spawn2 WHERE id=101", "77",
+         "spawn point 101 (x)"},
+        {"INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (10, 1235, 9)", AddedMember,
+         "SELECT chance FROM spawnentry WHERE spawngroupID=10 AND npcID=1235", "9",
+         "member NPC 1235 of spawn group 10 (added)"},
+    };
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+            exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, engine));
+        for (const auto& c : cases) {
+            fresh();
+            Spawn_Editor* e = show_group_10();
+            edit(e, c.edit);
+            testdb::exec(c.change);
+            const QString before = checksums();
+            shown().clear();
+            e->save->trigger();
+            EXPECT_EQ(shown(), QStringList{changed(c.rows)}) << engine << " " << c.change;
+            EXPECT_EQ(testdb::scalar(c.kept), c.value) << engine << " " << c.change;
+            EXPECT_EQ(checksums(), before) << engine << " " << c.change;
+            shown().clear();
+            e->save->trigger();
+            EXPECT_EQ(shown(), QStringList{"DONE!"}) << engine << " " << c.change;
+            EXPECT_EQ(checksums(), before) << engine << " " << c.change;
+        }
+    }
+    for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+        exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
+}
+
+// The change commits while Save runs (Save waited for its rows): Save sees it and keeps it.
+TEST_F(SpawnSaveOtherSession, AValueCommittedWhileSaveWaitsIsKept)
+{
+    const struct {
+        const char* change;
+        const char* kept;
+        const char* value;
+        const char* rows;
+    } cases[] = {
+        {"UPDATE spawngroup SET delay=50000 WHERE id=11", "SELECT delay FROM spawngroup WHERE id=11", "50000",
+         "spawn group 11 (delay)"},
+        {"UPDATE spawnentry SET chance=20 WHERE spawngroupID=10 AND npcID=1234",
+         "SELECT chance FROM spawnentry WHERE spawngroupID=10 AND npcID=1234", "20",
+         "member NPC 1234 of spawn group 10 (chance)"},
+        {"UPDATE spawn2 SET respawntime=999 WHERE id=101", "SELECT respawntime FROM spawn2 WHERE id=101", "999",
+         "spawn point 101 (respawntime)"},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        Spawn_Editor* e = show_group_10();
+        e->spawngroup_grid->user_edit(1, 3, "5");
+        {
+            OtherSession other(OtherSession::change_until_waited({c.change}));
+            shown().clear();
+            e->save->trigger();
+            other.join();
+            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+            EXPECT_TRUE(other.waited) << c.change;
+        }
+        EXPECT_EQ(shown(), QStringList{changed(c.rows)});
+        EXPECT_EQ(testdb::scalar(c.kept), c.value) << c.change;
+        EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "1") << c.change;
+    }
+}
+
+// What the window remembers after a save is what the save left stored (a typed float as the column keeps it),
+// so Save goes on working, and a later change by another session is still caught.
+TEST_F(SpawnSaveOtherSession, RepeatedSavesCompareWithWhatTheyStored)
+{
+    Spawn_Editor* e = show_group_10();
+    e->spawngroup_grid->user_edit(1, 4, "2.3");  // dist, a float column
+    e->spawngroup_grid->user_edit(2, 3, "4");    // spawn_limit of group 11
+    e->spawn2_grid->user_edit(1, 2, "1.1");      // x
+    for (int i = 0; i < 3; ++i) {
+        shown().clear();
+        e->save->trigger();
+        EXPECT_EQ(shown(), QStringList{"DONE!"}) << "save " << i + 1;
+    }
+    EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=11"), "4");
+    testdb::exec("UPDATE spawngroup SET dist=5 WHERE id=10");
+    shown().clear();
+    e->save->trigger();
+    EXPECT_EQ(shown(), QStringList{changed("spawn group 10 (dist)")});
+    EXPECT_EQ(testdb::scalar("SELECT dist FROM spawngroup WHERE id=10"), "5");
+}
+
+// ---- waits ----
+
+// A row held by another session for longer than the wait: Save gives up within the bound, says so in words,
+// writes nothing, and keeps the user's edit for the next Save.
+TEST_F(SpawnSaveOtherSession, ALockHeldLongerThanTheWaitStopsTheSaveInWords)
+{
+    Spawn_Editor* e = show_group_10();
+    e->spawngroup_grid->user_edit(1, 3, "5");
+    const QString before = checksums();
+    std::atomic<bool> release{false};
+    OtherSession holder(holding_point_101(release));
+    shown().clear();
+    const auto start = std::chrono::steady_clock::now();
+    e->save->trigger();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release = true;
+    holder.join();
+    EXPECT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_LT(waited, std::chrono::seconds(15));
+    EXPECT_EQ(shown(), QStringList{kHeld});
+    EXPECT_EQ(checksums(), before);
+    EXPECT_EQ(e->spawngroup_grid->CellText(1, 3), "5");
+    shown().clear();
+    e->save->trigger();
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "5");
+}
+
+// A tool meeting rows another session holds says so in the same words, with what to do, and changes nothing.
+TEST_F(SpawnSaveOtherSession, AToolMeetingHeldRowsStopsInWords)
+{
+    Spawn_Editor* e = show_group_10();
+    const QString before = checksums();
+    std::atomic<bool> release{false};
+    OtherSession holder(holding_point_101(release));
+    shown().clear();
+    ui::script::answer_input("600");
+    e->Adjust_RespawntimeX->trigger();
+    release = true;
+    holder.join();
+    EXPECT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_EQ(shown(), (QStringList{"New Respawntime? 0=cancel",
+                                    "Adjust Respawntime stopped: another session (another copy of the editor or a "
+                                    "script) holds some of the same rows and has not finished its change. Run it "
+                                    "again once that session has finished. Nothing was saved."}));
+    EXPECT_EQ(checksums(), before);
+}
+
+// The server breaks a deadlock by rolling Save back: the same words, nothing written.
+TEST_F(SpawnSaveOtherSession, ADeadlockStopsTheSaveInWords)
+{
+    Spawn_Editor* e = show_group_10();
+    e->spawngroup_grid->user_edit(1, 3, "5");
+    const QString before = checksums();
+    bool waited = false;
+    OtherSession other([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        // More written than the save holds, so that the server rolls the save back.
+        QStringList zones;
+        for (int i = 0; i < 200; ++i)
+            zones << QString("('dl%1', 'dl', %2)").arg(i).arg(9000 + i);
+        s.conn().Execute("INSERT INTO zone (short_name, long_name, zoneidnumber) VALUES " + zones.join(','));
+        s.conn().Execute("SELECT id FROM spawn2 WHERE id=101 FOR UPDATE");
+        s.started();
+        waited = s.wait_until_someone_waits("SELECT spawn2.id%");
+        s.conn().Execute("SELECT id FROM spawngroup WHERE id=10 FOR UPDATE");  // held by the save
+        s.conn().RollbackTrans();
+    });
+    shown().clear();
+    e->save->trigger();
+    other.join();
+    EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(shown(), QStringList{kHeld});
+    EXPECT_EQ(checksums(), before);
+}
+
+// Two copies of the editor save the same group list, one showing group 10, the other group 12: the other
+// session takes the rows with the save's own locking reads and then writes them; both finish.
+TEST_F(SpawnSaveOtherSession, TwoSavesOfOneGroupListShowingDifferentGroupsBothFinish)
+{
+    Spawn_Editor* e = show_group_10();
+    ASSERT_EQ(column(e->spawngroup_grid, 1), (QStringList{"10", "11", "12", ""}));
+    e->spawngroup_grid->user_edit(1, 3, "5");
+    bool waited = false;
+    OtherSession other([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        spawn_stored::lock(connection_of(s), {10, 11, 12}, 12, {120});
+        s.started();
+        waited = s.wait_until_someone_waits();
+        s.conn().Execute("UPDATE spawngroup SET spawn_limit=spawn_limit WHERE id IN (10, 11, 12)");
+        s.conn().Execute("UPDATE spawnentry SET chance=chance WHERE spawngroupID=12");
+        s.conn().Execute("UPDATE spawn2 SET respawntime=respawntime WHERE id=120");
+    });
+    shown().clear();
+    e->save->trigger();
+    other.join();
+    EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "5");
+}
+
+// The refusal shows in a real modal box only after the save's transaction ended: meanwhile another session
+// with a 1 s lock wait updates every row the save had locked.
+TEST_F(SpawnSaveOtherSession, NoRowIsHeldWhileTheRefusalIsShown)
+{
+    Spawn_Editor* e = show_group_10();
+    testdb::exec("UPDATE spawngroup SET delay=50000 WHERE id=11");
+    QString text;
+    QString failure;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        text = box->text();
+        try {
+            auto c = std::make_shared<data::Connection>();
+            c->ConnectionString = testdb::connection_string();
+            c->Open();
+            c->Execute("SET SESSION innodb_lock_wait_timeout=1");
+            c->Execute("UPDATE spawngroup SET min_y=min_y WHERE id IN (10, 11, 12)");
+            c->Execute("UPDATE spawnentry SET chance=chance WHERE spawngroupID=10");
+            c->Execute("UPDATE spawn2 SET respawntime=respawntime WHERE spawngroupID=10");
+        } catch (const data::DbError& err) {
+            failure = err.message();
+        }
+        box->accept();
+    });
+    poll.start(20);
+    ui::script::end();
+    e->save->trigger();
+    ui::script::begin();
+    EXPECT_EQ(text, changed("spawn group 11 (delay)"));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 }  // namespace

@@ -305,6 +305,12 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngineOrServer)
         {0, 1, 2, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "Row 1 of the spawn group list: \"NAME\" cannot hold \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\": it holds at most 50 characters"},
         {0, 1, 3, "300", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"300\": it holds whole numbers from -128 to 127"},
         {0, 3, 9, "9e99", "Row 3 of the spawn group list: \"delay\" cannot hold \"9e99\": it holds whole numbers from -2147483648 to 2147483647"},
+        // A typed fraction for a whole-number column is refused, not rounded; invisible characters are named.
+        {0, 1, 3, "2.5", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"2.5\": it holds whole numbers from -128 to 127."},
+        {1, 1, 3, " 2.5 ", "Row 1 of the spawn entry list: \"%chance\" cannot hold \" 2.5 \": it holds whole numbers from -32768 to 32767."},
+        {2, 2, 6, "360.5", "Row 2 of the spawn location list: \"respawntime\" cannot hold \"360.5\": it holds whole numbers"},
+        {2, 1, 6, "\u00A0360", "Row 1 of the spawn location list: \"respawntime\" must hold a number, not \"\u00A0360\" (with a no-break space (U+00A0) in it)."},
+        {1, 2, 1, "1235\u200B", "Row 2 of the spawn entry list: \"npcID\" must be a whole NPC id, not \"1235\u200B\" (with a zero-width space (U+200B) in it)."},
     };
     for (const auto& [engine, lenient] : {std::pair{"InnoDB", false}, {"MyISAM", false}, {"MyISAM", true}}) {
         if (lenient)
@@ -316,11 +322,11 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngineOrServer)
             Spawn_Editor* e = show_group_10();
             e->spawngroup_grid->setCellValue(3, 2, "touched");  // would be written if the save ran
             qv::IGrid* g = c.grid == 0 ? e->spawngroup_grid : c.grid == 1 ? e->spawnentry_grid : e->spawn2_grid;
-            g->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+            g->setCellValue(c.row, c.col, QString::fromUtf8(c.text));
             shown().clear();
             save(e);
             ASSERT_EQ(shown().size(), 1) << engine << " " << c.text;
-            EXPECT_TRUE(shown()[0].startsWith(c.named)) << shown()[0].toStdString();
+            EXPECT_TRUE(shown()[0].startsWith(QString::fromUtf8(c.named))) << shown()[0].toStdString();
             EXPECT_TRUE(shown()[0].endsWith("Nothing was saved.")) << shown()[0].toStdString();
             EXPECT_EQ(checksums(), before) << engine << " " << c.text;
             EXPECT_EQ(testdb::session_mode(Module1::db_conn).isEmpty(), lenient) << engine;
@@ -367,16 +373,16 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown(), QStringList{"DONE!"});
-    // The column types (once per window), the locking read of the shown group and its spawn points, which
-    // tables keep no transactions, the 200 groups, the members, the spawn points, and the shown group read
-    // again; no name changed, so no name check.
-    EXPECT_LE(data::statements_sent() - sent, 8);
+    // The column types (once per window), the locking reads of the 200 groups, the shown group's members and
+    // its spawn points, which tables keep no transactions, the 200 groups, the members, the spawn points, the
+    // groups as stored, and the shown group read again; no name changed, so no name check.
+    EXPECT_LE(data::statements_sent() - sent, 11);
     EXPECT_EQ(checksums(), before);
     // A renamed group adds the name check; the column types are not read again.
     e->spawngroup_grid->user_edit(7, 2, "renamed_7");
     sent = data::statements_sent();
     save(e);
-    EXPECT_LE(data::statements_sent() - sent, 8);
+    EXPECT_LE(data::statements_sent() - sent, 11);
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawngroup WHERE name='renamed_7'"), "1");
     // Tables without transactions: the rows the save writes are read first, one statement a table.
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
@@ -385,7 +391,7 @@ TEST_F(SpawnSave, SendsFewStatementsForManyGroups)
     sent = data::statements_sent();
     save(e);
     EXPECT_EQ(shown().last(), "DONE!");
-    EXPECT_LE(data::statements_sent() - sent, 11);
+    EXPECT_LE(data::statements_sent() - sent, 14);
     EXPECT_EQ(checksums(), before_myisam);
     for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
         exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
