@@ -361,6 +361,7 @@ void Merchant_Editor::search_Click()
     show_status(QStringLiteral("WORKING..."), true);
     merchant_grid->Clear();
     items_grid->Clear();
+    list_read_.reset();
     if (!shared_db::reopen()) {
         show_status(QStringLiteral(">Ready"), true);
         return;
@@ -421,6 +422,7 @@ void Merchant_Editor::load_sell_list(qint32& list_id)
                     db_conn, data::CursorType::Static, data::LockType::Optimistic, {list_id});
         record_count = db_rs->RecordCount();
         items_grid->Clear();
+        list_read_ = merchant::ReadList{list_id, {}};
         {
             qv::RedrawOff off(items_grid);
             items_grid->setRowCount(record_count);
@@ -428,6 +430,7 @@ void Merchant_Editor::load_sell_list(qint32& list_id)
                 items_grid->setCellUtf8(r, 1, db_rs->bytes(0));
                 for (int c = 2; c <= 4; ++c)
                     items_grid->setCellValue(r, c, db_rs->Fields(c - 1));
+                list_read_->rows.insert(db_rs->Fields(1).toLongLong(), {db_rs->Fields(2).toLongLong()});
             }
         }
         db_rs->Close();

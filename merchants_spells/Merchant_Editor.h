@@ -106,19 +106,26 @@ private:
     // why the others got none).
     QVector<qint64> new_list_ids(int count, QString& refusal);
     // The lists and items a Save or an Add writes, checked against the server's column types.
-    QString save_lists();
+    QString save_lists(bool& list_changed);
     QString read_targets(const qv::IGrid& items, bool refuse_repeats, QVector<qint64>& lists, QVector<qint64>& ids);
     QString add_to_lists(QVector<qint64> pool, double chance);
-    QString draw_items(const QVector<qint64>& pool, double chance, merchant::StoredLists& stored,
+    QString draw_items(const QVector<qint64>& pool, double chance, const merchant::StoredLists& stored,
                        QVector<QVector<qint64>>& written);
     // Another session's changes and tables without transactions (`nothing` ends a refusal: "Nothing was ...").
     QString refused_for_moved_merchants(const QString& nothing);
     void stopped_part_way(const QString& action, const data::DbError& refusal, const merchant::StoredLists& before);
+    // Inside Save's transaction: the refusal when the shown list is written and another session changed it since
+    // the window read it (the window then shows it as stored); empty otherwise.
+    QString refused_for_changed_list(const merchant::StoredLists& stored, const QString& nothing);
+    // Each list read with locks, in ascending id order, into `stored`.
+    void lock_lists(QVector<qint64> lists, merchant::StoredLists& stored);
 
     QWidget* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     int height_twips_ = 0;
     std::optional<LabelProgress> status_paint_;
+    // The sell list shown, as read (or last written by Save).
+    std::optional<merchant::ReadList> list_read_;
     // The server's types of the columns this window writes, read once while it is open.
     column_types::ColumnTypes column_types_{{QStringLiteral("merchantlist"), QStringLiteral("npc_types")}};
 };

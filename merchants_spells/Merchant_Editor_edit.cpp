@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QSet>
+#include <algorithm>
 
 using Module1::db_conn;
 
@@ -137,15 +138,21 @@ QString Merchant_Editor::read_targets(const qv::IGrid& items, bool refuse_repeat
 void Merchant_Editor::save_Click()
 {
     show_status(QStringLiteral("WORKING..."), true);
-    const QString message = save_lists();
+    bool list_changed = false;
+    const QString message = save_lists(list_changed);
+    if (list_changed && list_read_) {
+        qint32 id = qint32(list_read_->id);
+        load_sell_list(id);
+    }
     if (!message.isEmpty())
         ui::msg_box(message);
     show_status(QStringLiteral(">Ready"), true);
 }
 
 // Writes the list shown to every selected merchant, in one transaction; rows the grid never shows (their item
-// has no `items` row) stay, after the shown ones. Returns what to tell the user, else empty.
-QString Merchant_Editor::save_lists()
+// has no `items` row) stay, after the shown ones. Returns what to tell the user, else empty; `list_changed`
+// when another session changed the shown list since it was read.
+QString Merchant_Editor::save_lists(bool& list_changed)
 {
     const QString nothing = QStringLiteral(" Nothing was saved.");
     QVector<qint64> lists, items;
@@ -163,6 +170,11 @@ QString Merchant_Editor::save_lists()
         if (problem.isEmpty()) {
             c.BeginTrans();
             problem = refused_for_moved_merchants(nothing);
+            if (problem.isEmpty()) {
+                lock_lists(lists, stored);
+                problem = refused_for_changed_list(stored, nothing);
+                list_changed = !problem.isEmpty();
+            }
             if (!problem.isEmpty()) {
                 c.RollbackTrans();
                 c.Close();
@@ -170,17 +182,17 @@ QString Merchant_Editor::save_lists()
             }
             QVector<QVector<qint64>> written;
             const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
-            for (qint64 list : lists) {
-                stored.ids << list;
-                stored.rows << merchant::read_list(c, list);
-                written << merchant::with_unshown_items(items, stored.rows.last());
+            for (int i = 0; i < stored.ids.size(); ++i) {
+                written << merchant::with_unshown_items(items, stored.rows[i]);
                 if (problem.isEmpty())  // the slot column must hold the slot of the list's last item
-                    problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(list), slot,
-                                                       written.last().size());
+                    problem = column_types::misfit_refusal(QStringLiteral("The sell list %1").arg(stored.ids[i]),
+                                                           slot, written.last().size());
             }
-            for (int i = 0; i < lists.size() && problem.isEmpty(); ++i)
-                merchant::write_list(c, lists[i], stored.rows[i], written[i]);
+            for (int i = 0; i < stored.ids.size() && problem.isEmpty(); ++i)
+                merchant::write_list(c, stored.ids[i], stored.rows[i], written[i]);
             c.CommitTrans();
+            if (const qsizetype i = list_read_ ? stored.ids.indexOf(list_read_->id) : -1; i >= 0 && problem.isEmpty())
+                list_read_ = merchant::written_list(list_read_->id, written[i]);
         }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
@@ -190,6 +202,30 @@ QString Merchant_Editor::save_lists()
     }
     c.Close();
     return problem.isEmpty() ? problem : problem + nothing;
+}
+
+void Merchant_Editor::lock_lists(QVector<qint64> lists, merchant::StoredLists& stored)
+{
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (qint64 list : lists) {
+        stored.ids << list;
+        stored.rows << merchant::read_list(*db_conn, list);
+    }
+}
+
+QString Merchant_Editor::refused_for_changed_list(const merchant::StoredLists& stored, const QString& nothing)
+{
+    const qsizetype i = list_read_ ? stored.ids.indexOf(list_read_->id) : -1;
+    if (i < 0)
+        return {};
+    const QString how = merchant::changed_since_read(*list_read_, stored.rows[i]);
+    if (how.isEmpty())
+        return {};
+    return QStringLiteral("Sell list %1 is not what the window read: another session changed it since (%2).")
+               .arg(list_read_->id)
+               .arg(how) +
+           nothing + QStringLiteral(" The window now shows what is stored.");
 }
 
 // ---- Add to Selected Merchants ----
@@ -215,8 +251,16 @@ QVector<qint64> with_drawn_items(QVector<qint64> working, const QVector<qint64>&
 // Each buffer item joins each selected list with a chance of `percent` in 100, when not there yet.
 void Merchant_Editor::LiteBtnCtrl4_Click()
 {
-    const double chance = text::leading_number(percent->text());
-    if (buffer->RowCount() < 1 || chance < 1 || chance > 100)
+    if (buffer->RowCount() < 1 || percent->text().isEmpty())
+        return;
+    double chance = 0;
+    if (const QString refusal = text::typed_number(QStringLiteral("The box Percent of Items"), percent->text(), false,
+                                                   chance);
+        !refusal.isEmpty()) {
+        ui::msg_box(refusal + QStringLiteral(" Nothing was added."));
+        return;
+    }
+    if (chance < 1 || chance > 100)
         return;
     QVector<qint64> lists, pool;
     QString problem = merchant::read_selected_lists(*merchant_grid, lists);
@@ -253,6 +297,7 @@ QString Merchant_Editor::add_to_lists(QVector<qint64> pool, double chance)
             c.RollbackTrans();
             return refused;
         }
+        lock_lists(lists, stored);
         QVector<QVector<qint64>> written;
         const QString problem = draw_items(pool, chance, stored, written);
         for (int i = 0; i < stored.ids.size() && problem.isEmpty(); ++i)
@@ -266,26 +311,21 @@ QString Merchant_Editor::add_to_lists(QVector<qint64> pool, double chance)
     }
 }
 
-// Reads each selected list (`stored`) and draws the pool's items into it (`written`); why the slot column
+// Draws the pool's items into each selected list (`stored`, read already) giving `written`; why the slot column
 // cannot hold a list's last slot, else empty.
-QString Merchant_Editor::draw_items(const QVector<qint64>& pool, double chance, merchant::StoredLists& stored,
+QString Merchant_Editor::draw_items(const QVector<qint64>& pool, double chance, const merchant::StoredLists& stored,
                                     QVector<QVector<qint64>>& written)
 {
-    data::Connection& c = *db_conn;
     const std::optional<column_types::Type> slot = merchant::list_columns(column_types_, db_conn).slot;
+    for (const QVector<merchant::ListRow>& rows : stored.rows)
+        written << merchant::distinct_items(rows);
     const int n = merchant_grid->RowCount();
     for (int m = 1; m <= n; ++m) {
         show_status(QStringLiteral("WORKING ON [%1/%2]").arg(m).arg(n));
         if (!merchant_grid->CellSelected(m, 1))
             continue;
         const qint64 list = *merchant::whole_number(merchant_grid->CellValue(m, 2));
-        qsizetype i = stored.ids.indexOf(list);  // a list selected twice draws again on what it has by then
-        if (i < 0) {
-            i = stored.ids.size();
-            stored.ids << list;
-            stored.rows << merchant::read_list(c, list);
-            written << merchant::distinct_items(stored.rows.last());
-        }
+        const qsizetype i = stored.ids.indexOf(list);  // a list selected twice draws again on what it has by then
         written[i] = with_drawn_items(written[i], pool, chance);
         // the slot column must hold the slot of the list's last item
         if (QString problem =
@@ -331,6 +371,13 @@ void Merchant_Editor::stopped_part_way(const QString& action, const data::DbErro
     if (!before.ids.isEmpty()) {
         try {
             kept = merchant::stays_changed_since(*db_conn, before);
+            // What stays written of the shown list is the window's own: it counts as read.
+            if (!kept.isEmpty() && list_read_ && before.ids.contains(list_read_->id)) {
+                merchant::ReadList now{list_read_->id, {}};
+                for (const merchant::ListRow& r : merchant::read_list(*db_conn, now.id))
+                    now.rows.insert(r.item, {r.slot});
+                list_read_ = now;
+            }
         } catch (const data::DbError& e) {
             kept = QStringLiteral("The table merchantlist may keep part of it: what it holds could not be read "
                                   "back.\r\n%1").arg(e.message());

@@ -11,6 +11,7 @@
 #include "numbers.h"
 #include "spell_cells.h"
 #include "spell_finder.h"
+#include "spell_read.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -190,6 +191,7 @@ void Spell_Lists::key_mouse_move()
     }
     NPCspell->Clear();
     shown_list_ = list_id.toLongLong();
+    entries_read_.clear();
     if (rs.RecordCount() > 0) {
         NPCspell->setVisible(false);
         NPCspell->setEditable(false);
@@ -198,6 +200,8 @@ void Spell_Lists::key_mouse_move()
             for (int col = 2; col <= 10; ++col)
                 NPCspell->setCellValue(row, col, col == 4 ? rs.Fields(2) : as_number(rs.Fields(col - 2)));
             spell_cells::put_read(*NPCspell, row, 11, as_number(rs.Fields(9)), qint64(0));
+            const QVariantList values = rs.row();
+            spell_read::add_entry(entries_read_, values[1].toLongLong(), values[0], values.mid(3));
         }
         rs.Close();
         NPCspell->setEditable(true);
@@ -235,6 +239,8 @@ void Spell_Lists::show_stored_list(int row)
 // Columns 2 to 5 of master_list's row from the current npc_spells row of `rs`.
 void Spell_Lists::put_list_cells(int row, const data::Recordset& rs)
 {
+    lists_read_.insert(rs.Fields(0).toLongLong(),
+                       spell_read::plain({rs.Fields(1), rs.Fields(2), rs.Fields(3), rs.Fields(4)}));
     spell_cells::put_read(*master_list, row, 2, rs.Fields(1), QVariant());
     for (int col = 3; col <= 5; ++col)
         master_list->setCellValue(row, col, as_number(rs.Fields(col - 1)));

@@ -4,7 +4,9 @@
 #include "DbError.h"
 #include "IGrid.h"
 #include "StaysChanged.h"
+#include "spell_stored.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -77,8 +79,19 @@ private:
     void refuse_gone_list(int cur);
     void save_stopped(int cur, const data::DbError& refusal, const std::optional<QVariantList>& list_row,
                       const std::optional<stays_changed::KeyedRows>& stored_entries);
+    // The list columns whose cell no longer holds what was read (all of them when nothing was read).
+    QList<int> edited_list_columns(qint64 list_id, const QVariantList& list) const;
+    // Inside the save's transaction: how the stored rows differ from what the window read (empty when they
+    // do not), for the `edited` list columns and every shown entry.
+    QString changed_since_read(qint64 list_id, const QVariantList& row, const QList<int>& edited,
+                               const spell_stored::Entries& stored) const;
+    void refuse_changed_list(int cur, const QString& how);
+    void remember_written(qint64 list_id, const QList<QVariantList>& entries, const QVariantList& list);
 
     std::optional<qint64> shown_list_;
+    // What the window read (or last wrote): the list columns by list id, the shown list's entries by spell.
+    QHash<qint64, QVariantList> lists_read_;
+    stays_changed::KeyedRows entries_read_;
     QList<QVariantList> row_clipboard_;
     // The server's types of the columns the save writes, read once while the window is open.
     column_types::ColumnTypes column_types_{{QStringLiteral("npc_spells"), QStringLiteral("npc_spells_entries")}};

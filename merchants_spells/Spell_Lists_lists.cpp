@@ -5,6 +5,7 @@
 #include "SharedDb.h"
 #include "Recordset.h"
 #include "loot_db.h"
+#include "spell_read.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void Spell_Lists::newlist_Click()
     const QVariant cells[] = {list_id, QStringLiteral("CUSTOM SPELL-LIST"), 0, -1, 10};
     for (int col = 1; col <= 5; ++col)
         master_list->setCellValue(1, col, cells[col - 1]);
+    lists_read_.insert(list_id, spell_read::plain({cells[1], cells[2], cells[3], cells[4]}));
 }
 
 void Spell_Lists::DELLIST_Click()
@@ -74,6 +76,7 @@ void Spell_Lists::DELLIST_Click()
                        {QStringLiteral("DELETE FROM npc_spells_entries WHERE npc_spells_id = ?"), {list_id}}}))
         return;
     master_list->RemoveRow(cur);
+    lists_read_.remove(list_id.toLongLong());
     NPCspell->Clear();
     shown_list_.reset();
 }

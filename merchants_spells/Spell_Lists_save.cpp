@@ -1,7 +1,8 @@
 // "SAVE to DB": every value is checked first (the grid stays as it is until the save succeeded); then, in one
-// transaction, the list's row and entries are read with locks (a list another session deleted is refused), the
-// list's entries are replaced by the grid's rows (with the smallest free ids) and the list's own columns are
-// updated.
+// transaction, the list's row and entries are read with locks, list row first. A list another session deleted,
+// or changed since the window read it (an entry shown, or a list column the user edited), is refused. Then the
+// list's entries are replaced by the grid's rows (with the smallest free ids) and the list columns the user
+// edited are updated.
 #include "Spell_Lists.h"
 
 #include "FreeIds.h"
@@ -10,6 +11,7 @@
 #include "SharedDb.h"
 #include "grid_check.h"
 #include "loot_db.h"
+#include "spell_read.h"
 #include "spell_save_check.h"
 #include "spell_stored.h"
 
@@ -74,7 +76,49 @@ void write_entries(const QVariant& list_id, const QList<QVariantList>& entries, 
               values);
 }
 
+// The list columns the user edited (indexes into spell_read::kListColumns), in one statement.
+void write_list_columns(const QVariant& list_id, const QVariantList& list, const QList<int>& edited)
+{
+    if (edited.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList values;
+    for (int i : edited) {
+        sets << QStringLiteral("`%1` = ?").arg(spell_read::kListColumns[i]);
+        values << list[i];
+    }
+    Module1::db_conn->Execute(QStringLiteral("UPDATE npc_spells SET %1 WHERE id = ?").arg(sets.join(u',')),
+                              values << list_id);
+}
+
 }  // namespace
+
+QList<int> Spell_Lists::edited_list_columns(qint64 list_id, const QVariantList& list) const
+{
+    const auto read = lists_read_.constFind(list_id);
+    const QVariantList now = spell_read::plain(list);
+    QList<int> edited;
+    for (int i = 0; i < now.size(); ++i)
+        if (read == lists_read_.cend() || read->value(i) != now[i])
+            edited << i;
+    return edited;
+}
+
+QString Spell_Lists::changed_since_read(qint64 list_id, const QVariantList& row, const QList<int>& edited,
+                                        const spell_stored::Entries& stored) const
+{
+    return spell_read::changes(lists_read_.value(list_id), spell_read::plain(row.mid(1, 4)), edited, entries_read_,
+                               spell_read::shown_entries(stored, entries_read_));
+}
+
+// What the save wrote is what the window holds as read from now on.
+void Spell_Lists::remember_written(qint64 list_id, const QList<QVariantList>& entries, const QVariantList& list)
+{
+    entries_read_.clear();
+    for (const QVariantList& e : entries)
+        spell_read::add_entry(entries_read_, e.first().toLongLong(), list_id, e.mid(1));
+    lists_read_.insert(list_id, spell_read::plain(list));
+}
 
 // Rows the save leaves out: those without a spell id, then those whose spell an earlier row holds.
 QVector<int> Spell_Lists::rows_the_save_drops() const
@@ -125,6 +169,8 @@ void Spell_Lists::savx_Click()
             ui::msg_box(problem);
             return;
         }
+        const qint64 id = list_id.toLongLong();
+        const QList<int> edited = edited_list_columns(id, list);
         c.BeginTrans();
         list_row = spell_stored::lock_list(list_id);
         if (!list_row) {
@@ -132,14 +178,18 @@ void Spell_Lists::savx_Click()
             refuse_gone_list(cur);
             return;
         }
-        show_status(QStringLiteral("WRITING %1/%1").arg(NPCspell->RowCount() - dropped.size()));
         const StoredList stored = spell_stored::lock_entries(list_id);
+        if (const QString how = changed_since_read(id, *list_row, edited, stored); !how.isEmpty()) {
+            c.RollbackTrans();
+            refuse_changed_list(cur, how);
+            return;
+        }
+        show_status(QStringLiteral("WRITING %1/%1").arg(NPCspell->RowCount() - dropped.size()));
         stored_entries = stored.by_spell;
         write_entries(list_id, entries, stored);
-        c.Execute(QStringLiteral("UPDATE npc_spells SET name = ?, parent_list = ?, attack_proc = ?, proc_chance = ? "
-                                 "WHERE id = ?"),
-                  list << list_id);
+        write_list_columns(list_id, list, edited);
         c.CommitTrans();
+        remember_written(id, entries, list);
         NPCspell->RemoveRows(dropped);
     } catch (const data::DbError& e) {
         shared_db::roll_back();
@@ -160,6 +210,18 @@ void Spell_Lists::refuse_gone_list(int cur)
     ui::msg_box(QStringLiteral("Spell list %1 is no longer in the database: another session deleted it after it was "
                                "shown.")
                     .arg(id) +
+                grid_check::nothing_saved() + QStringLiteral(" The window now shows what is stored."));
+}
+
+// Another session changed the list since the window read it: nothing is written, and the window shows what is
+// stored.
+void Spell_Lists::refuse_changed_list(int cur, const QString& how)
+{
+    const QString id = master_list->CellText(cur, 1);
+    show_status(QStringLiteral("NOT SAVED"));
+    show_stored_list(cur);
+    ui::msg_box(QStringLiteral("Spell list %1 is not what the window read: another session changed it since (%2).")
+                    .arg(id, how) +
                 grid_check::nothing_saved() + QStringLiteral(" The window now shows what is stored."));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Recordset.h"
 #include "loot_db.h"
+#include "numbers.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -39,6 +40,13 @@ QString repeat(const QString& piece, int n, const QString& sep)
     return parts.join(sep);
 }
 
+// Empty, or only the blanks the server skips around a number.
+bool blank(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("^[ \\t\\n\\r\\f\\v]*$"));
+    return blanks.match(text).hasMatch();
+}
+
 }  // namespace
 
 using loot::placeholders;
@@ -63,11 +71,10 @@ std::optional<qint64> whole_number(const QVariant& value)
     default:
         break;
     }
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    const QString text = value.toString().trimmed();
-    if (!whole.match(text).hasMatch())
+    double d = 0;
+    if (!text::whole_number(value.toString(), d) || d != std::floor(d) || std::abs(d) > 9.0e15)
         return std::nullopt;
-    return text.toLongLong();
+    return qint64(d);
 }
 
 void remove_duplicate_names(qv::IGrid& grid)
@@ -94,11 +101,11 @@ QString read_item_ids(const qv::IGrid& grid, int col, bool refuse_repeats, QVect
     for (int r = 1; r <= grid.RowCount(); ++r) {
         const QVariant v = grid.CellValue(r, col);
         const QString shown = grid.CellText(r, col);
-        if (shown.trimmed().isEmpty())
+        if (blank(shown))
             return QStringLiteral("Row %1, column \"%2\": the item id is empty.").arg(r).arg(column);
         const auto id = whole_number(v);
         if (!id)
-            return QStringLiteral("Row %1, column \"%2\": \"%3\" is not a whole item id.").arg(r).arg(column, shown);
+            return QStringLiteral("Row %1, column \"%2\": %3 is not a whole item id.").arg(r).arg(column, text::quoted(shown));
         if (QString refused = column_types::misfit_refusal(QStringLiteral("Row %1, column \"%2\"").arg(r).arg(column), item, *id);
             !refused.isEmpty())
             return refused;
@@ -126,7 +133,7 @@ QString read_selected_lists(const qv::IGrid& merchants, QVector<qint64>& lists,
             continue;
         const auto id = whole_number(merchants.CellValue(r, 2));
         if (!id)
-            return QStringLiteral("Row %1 of the merchants: \"%2\" is not a list id.").arg(r).arg(merchants.CellText(r, 2));
+            return QStringLiteral("Row %1 of the merchants: %2 is not a list id.").arg(r).arg(text::quoted(merchants.CellText(r, 2)));
         if (QString refused = column_types::misfit_refusal(QStringLiteral("Row %1 of the merchants").arg(r), list, *id);
             !refused.isEmpty())
             return refused;

@@ -5,6 +5,7 @@
 #include "StaysChanged.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace merchant {
 
@@ -58,6 +59,23 @@ stays_changed::KeyedRows by_item(const QVector<ListRow>& rows)
 
 }  // namespace
 
+ReadList written_list(qint64 id, const QVector<qint64>& items)
+{
+    ReadList read{id, {}};
+    for (int i = 0; i < items.size(); ++i)
+        read.rows.insert(items[i], {qint64(i + 1)});
+    return read;
+}
+
+QString changed_since_read(const ReadList& read, const QVector<ListRow>& stored)
+{
+    stays_changed::KeyedRows now;
+    for (const ListRow& r : stored)
+        if (r.shown || read.rows.contains(r.item))
+            now.insert(r.item, {r.slot});
+    return stays_changed::row_changes(read.rows, now, QStringLiteral("item"), {}, QStringLiteral("moved"));
+}
+
 StoredLists lock_all_lists(data::Connection& c)
 {
     data::Recordset rs;
@@ -66,17 +84,33 @@ StoredLists lock_all_lists(data::Connection& c)
     return grouped(rs);
 }
 
+// The merchants of the shown names, found without a lock (game databases have no index on class and name, so a
+// locking read would lock the whole table), then locked by primary key in ascending order and checked again.
 QList<MovedMerchant> moved_merchants(data::Connection& c, const QList<ShownMerchant>& shown)
 {
-    QHash<QString, QList<qint64>> lists_of_name;
+    QVariantList ids;
     for (int start = 0; start < shown.size(); start += kBatch) {
         QVariantList params{merchant_class};
         for (const ShownMerchant& m : shown.mid(start, kBatch))
             params << m.name;
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT name, merchant_id FROM npc_types WHERE class = ? AND name IN (%1) FOR UPDATE")
+        rs.Open(QStringLiteral("SELECT id FROM npc_types WHERE class = ? AND name IN (%1) ORDER BY id")
                     .arg(loot::placeholders(int(params.size()) - 1)),
                 c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            ids << rs.Fields(0);
+        rs.Close();
+    }
+    std::sort(ids.begin(), ids.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    QHash<QString, QList<qint64>> lists_of_name;
+    for (int start = 0; start < ids.size(); start += kBatch) {
+        const QVariantList part = ids.mid(start, kBatch);
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT name, merchant_id FROM npc_types WHERE id IN (%1) AND class = ? ORDER BY id "
+                               "FOR UPDATE")
+                    .arg(loot::placeholders(int(part.size()))),
+                c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly,
+                QVariantList(part) << merchant_class);
         for (; !rs.Eof(); rs.MoveNext())
             lists_of_name[rs.text(0)] << rs.Fields(1).toLongLong();
         rs.Close();

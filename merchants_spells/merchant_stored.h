@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "StaysChanged.h"
 #include "merchant_lists.h"
 
 #include <QList>
@@ -17,6 +18,17 @@ struct StoredLists {
     QVector<qint64> ids;
     QVector<QVector<ListRow>> rows;
 };
+
+// What the window read of the sell list it shows (or last wrote to it): its rows as item -> {slot}.
+struct ReadList {
+    qint64 id = 0;
+    stays_changed::KeyedRows rows;
+};
+// The list's rows as written, items in slots 1..n.
+ReadList written_list(qint64 id, const QVector<qint64>& items);
+// How the stored rows of `read`'s list differ from it ("item 5 added, item 6 moved"), counting the rows the
+// grid shows and those read; empty when they do not.
+QString changed_since_read(const ReadList& read, const QVector<ListRow>& stored);
 
 // Every stored list, in list id order (the renumbering's read).
 StoredLists lock_all_lists(data::Connection& c);

@@ -1,6 +1,7 @@
 #include "spell_save_check.h"
 
 #include "IGrid.h"
+#include "numbers.h"
 #include "spell_cells.h"
 
 namespace spell_save {
@@ -53,8 +54,8 @@ QString read_whole(const qv::IGrid& grid, const QString& where, int row, const F
     }
     qint64 v = 0;
     if (!spell_cells::whole_number(grid, row, f.col, v))
-        return QStringLiteral("%1: \"%2\" must be a whole number, not \"%3\".")
-                   .arg(at, grid.ColHeaderText(f.col), grid.CellText(row, f.col)) +
+        return QStringLiteral("%1: \"%2\" must be a whole number, not %3.")
+                   .arg(at, grid.ColHeaderText(f.col), text::quoted(grid.CellText(row, f.col))) +
                grid_check::nothing_saved();
     value = v;
     return refused(at, c.type, value);

@@ -4,6 +4,8 @@
 #include "SharedDb.h"
 #include "OtherSession.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QStringList kDeleteAnna = {"DELETE FROM npc_types WHERE id=10", "DELETE FROM merchantlist WHERE merchantid=1"};
@@ -28,6 +30,9 @@ protected:
         testdb::exec("DROP TRIGGER IF EXISTS refuse_list_insert");
         testdb::exec("DROP TRIGGER IF EXISTS refuse_list_update");
         testdb::exec("ALTER TABLE merchantlist ENGINE=InnoDB");
+        if (testdb::scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema=DATABASE() AND "
+                           "table_name='npc_types' AND index_name='npc_types_name'") == "0")
+            testdb::exec("ALTER TABLE npc_types ADD KEY npc_types_name (name)");
         MerchantFixture::TearDown();
     }
     // The merchants and lists as at the start, in a new window (the table keeps its engine).
@@ -238,6 +243,138 @@ TEST_F(MerchantOtherSession, AHalfWriteOnATableWithoutTransactionsSaysWhatStaysC
         EXPECT_EQ(list_of(1), c.list_1) << c.stopped;
         EXPECT_EQ(list_of(2), c.list_2) << c.stopped;
     }
+}
+
+// Another session commits a change to Anna's list after the window read it and before Save, while the user
+// added item 7: Save refuses, naming the change, writes nothing and shows the list as stored; Save with
+// nothing edited then writes the stored list, in slots from 1, to the selected merchants.
+TEST_F(MerchantOtherSession, AChangeToTheShownListAfterTheReadIsNeverWrittenOver)
+{
+    const struct {
+        const char* change;
+        const char* how;
+        QStringList list_1, saved_again;
+    } cases[] = {
+        {"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 3, 5)", "item 5 added", {"1:6", "2:9", "3:5"},
+         {"1:6", "2:9", "3:5"}},
+        {"DELETE FROM merchantlist WHERE merchantid=1 AND item=9", "item 9 removed", {"1:6"}, {"1:6"}},
+        {"UPDATE merchantlist SET slot=5 WHERE merchantid=1 AND item=9", "item 9 moved", {"1:6", "5:9"},
+         {"1:6", "2:9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        fresh();
+        add_item_7();
+        select_merchants({"Anna", "Bob"});
+        testdb::exec(c.change);
+        const QString before = checksum();
+        e->save->trigger();
+        EXPECT_EQ(shown(), QStringList{QString("Sell list 1 is not what the window read: another session changed it "
+                                               "since (%1). Nothing was saved.")
+                                               .arg(c.how) +
+                                       kShownNow});
+        EXPECT_EQ(checksum(), before);
+        EXPECT_EQ(list_of(1), c.list_1);
+        EXPECT_EQ(list_of(2), QStringList{"1:9"});
+        EXPECT_EQ(column(e->items_grid, 2).size(), c.list_1.size());
+        shown().clear();
+        e->save->trigger();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        EXPECT_EQ(list_of(1), c.saved_again);
+        EXPECT_EQ(list_of(2), c.saved_again);
+    }
+}
+
+// After Save, what it wrote counts as read: saving again and again goes on working, and two merchants that
+// share the shown list get it once.
+TEST_F(MerchantOtherSession, SavingAgainAndAgainGoesOnWorking)
+{
+    npc(12, "Anna again", 41, 1);
+    e->search_Click();
+    e->merchant_grid_CellMouseEvent(1, row_of("Anna"), 1);
+    add_item_7();
+    select_merchants({"Anna", "Anna again", "Bob"});
+    e->save->trigger();
+    e->items_grid->RemoveRow(1);
+    e->save->trigger();
+    const QString after = checksum();
+    e->save->trigger();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(checksum(), after);
+    EXPECT_EQ(list_of(1), (QStringList{"1:9", "2:7"}));
+    EXPECT_EQ(list_of(2), (QStringList{"1:9", "2:7"}));
+}
+
+// Another session holds a row of Anna's list longer than the editor waits: Save gives up after about 10
+// seconds, says so in words, and writes nothing.
+TEST_F(MerchantOtherSession, ALockHeldTooLongEndsSaveWithinTheWait)
+{
+    add_item_7();
+    select_merchants({"Anna"});
+    const QString before = checksum();
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    e->save->trigger();
+    const qint64 took = clock.elapsed();
+    done = true;
+    holder.join();
+    EXPECT_GE(took, 8000);
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});
+    EXPECT_EQ(checksum(), before);
+    EXPECT_EQ(e->status->text(), ">Ready");
+}
+
+// The owner check locks the selected merchants' rows only, also where no index serves class and name: while
+// Save holds them (it waits for a row of Anna's list that another session holds), another session can change
+// an unrelated NPC at once, but not Anna.
+TEST_F(MerchantOtherSession, TheOwnerCheckLocksOnlyTheMerchantsRows)
+{
+    testdb::exec("ALTER TABLE npc_types DROP INDEX npc_types_name");
+    npc(12, "Carl", 1, 0);
+    add_item_7();
+    select_merchants({"Anna"});
+    QString unrelated = "not run", anna = "not run";
+    bool waited = false;
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE");
+        s.started();
+        waited = s.wait_until_someone_waits("SELECT m.slot%");  // Save, after its owner check
+        OtherSession third([&](OtherSession& t) {
+            t.started();
+            t.conn().Execute("SET SESSION innodb_lock_wait_timeout=1");
+            const auto attempt = [&](const char* sql) {
+                try {
+                    t.conn().Execute(sql);
+                    return QString();
+                } catch (const data::DbError& e) {
+                    return e.message();
+                }
+            };
+            unrelated = attempt("UPDATE npc_types SET hp = 77 WHERE id = 12");
+            anna = attempt("UPDATE npc_types SET hp = 77 WHERE id = 10");
+        });
+        third.join();
+        s.conn().CommitTrans();
+    });
+    e->save->trigger();
+    holder.join();
+    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(unrelated, "");
+    EXPECT_TRUE(anna.contains("Lock wait timeout")) << anna.toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:9", "3:7"}));
 }
 
 }  // namespace

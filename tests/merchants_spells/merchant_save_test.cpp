@@ -4,6 +4,7 @@
 #include "SharedDb.h"
 #include "MessageBox.h"
 #include "Random.h"
+#include "numbers.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST_F(MerchantSave, AddWithoutAUsablePercentOrBufferDoesNothing)
     const struct {
         const char* percent;
         QStringList buffer;
-    } cases[] = {{"0", {"5"}}, {"101", {"5"}}, {"abc", {"5"}}, {"", {"5"}}, {"100", {}}};
+    } cases[] = {{"0", {"5"}}, {"101", {"5"}}, {"", {"5"}}, {"100", {}}};
     for (const auto& c : cases) {
         buffer_items(c.buffer);
         e->percent->setText(c.percent);
@@ -456,6 +457,80 @@ TEST_F(MerchantSave, RenumberingWritesOnlyTheListsThatChange)
         return data::statements_sent() - before;
     };
     EXPECT_EQ(statements_with(1), statements_with(50));
+}
+
+// What an operator types is read whole on a lenient session too: the item ids of the sell list and the percent
+// of "Add to Selected Merchants" are refused, naming the cell or box and any unseen character, unless the
+// whole text is a number (only the server's blanks around it); nothing is written then.
+TEST_F(MerchantSave, TypedNumbersAreReadWhole)
+{
+    use_lenient_session(dir);
+    const QString nbsp = QString(QChar(0x00A0));
+    const QStringList refused = {"1,500", "12abc", "2 000", "1'500", nbsp + "5", "5" + nbsp};
+    const QString kept[] = {"1:6", "2:9"};
+    select_merchants({"Anna"});
+    const auto restore = [] {
+        testdb::exec("DELETE FROM merchantlist WHERE merchantid = 1");
+        list(1, {{1, 6}, {2, 9}});
+    };
+    // The item id of the sell list's only row ("2.5" is no item id either).
+    const struct {
+        QString typed;
+        const char* saved;  // the list after Save; nullptr: refused
+    } items[] = {{"2.5", nullptr}, {"1e1", "1:10"}, {" 5 ", "1:5"}, {"+5", "1:5"}};
+    QList<std::pair<QString, const char*>> item_cases;
+    for (const QString& t : refused)
+        item_cases << std::pair<QString, const char*>{t, nullptr};
+    for (const auto& c : items)
+        item_cases << std::pair<QString, const char*>{c.typed, c.saved};
+    for (const auto& [typed, saved] : item_cases) {
+        SCOPED_TRACE(typed.toStdString());
+        restore();
+        shown_items({{"typed", typed}});
+        shown().clear();
+        e->save->trigger();
+        if (saved) {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+            EXPECT_EQ(list_of(1), QStringList{saved});
+        } else {
+            EXPECT_EQ(shown(), QStringList{QString("Row 1, column \"itemid\": %1 is not a whole item id. Nothing was "
+                                                   "saved.")
+                                               .arg(text::quoted(typed))});
+            EXPECT_EQ(list_of(1), QStringList(std::begin(kept), std::end(kept)));
+        }
+    }
+    // The percent, with one buffer item: added at 100, nothing without a message below 1 or above 100 (a
+    // fraction is read as one) or when the box is empty.
+    const struct {
+        QString typed;
+        bool added;
+    } percents[] = {{"1e2", true}, {" 100 ", true}, {"+100", true}, {"100.0", true},
+                    {"0.5", false}, {"1e3", false}, {"", false}};
+    QList<std::pair<QString, int>> percent_cases;  // 1 added, 0 not, -1 refused
+    for (const QString& t : refused)
+        percent_cases << std::pair<QString, int>{t, -1};
+    for (const auto& c : percents)
+        percent_cases << std::pair<QString, int>{c.typed, c.added ? 1 : 0};
+    for (const auto& [typed, outcome] : percent_cases) {
+        SCOPED_TRACE(typed.toStdString());
+        restore();
+        buffer_items({"7"});
+        e->percent->setText(typed);
+        shown().clear();
+        emit e->LiteBtnCtrl4->Click();
+        if (outcome < 0)
+            EXPECT_EQ(shown(), QStringList{QString("The box Percent of Items holds %1, which is not a number. Nothing "
+                                                   "was added.")
+                                               .arg(text::quoted(typed))});
+        else
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        QStringList expected(std::begin(kept), std::end(kept));
+        if (outcome > 0)
+            expected << "3:7";
+        EXPECT_EQ(list_of(1), expected);
+    }
+    ASSERT_TRUE(shared_db::reopen());
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "Lenient.h"
 #include "OtherSession.h"
+#include "SharedDb.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -192,6 +195,129 @@ TEST_F(SpellListsOtherSession, AHalfWriteOnTablesWithoutTransactionsSaysWhatStay
         EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
         EXPECT_EQ(checksums(), after) << c.tables;
     }
+}
+
+// Another session commits after the window read list 1 and before the press, while the user changed spell
+// 200's minlevel (and, in some cases, the list's name): a change to a column the user did not edit is kept,
+// either because the save does not write it (the list's own columns) or because the save is refused, naming
+// it, and writes nothing.
+TEST_F(SpellListsOtherSession, AChangeCommittedAfterTheReadIsNeverWrittenOver)
+{
+    const char* kRefused = "Spell list 1 is not what the window read: another session changed it since (%1). "
+                           "Nothing was saved. The window now shows what is stored.";
+    const struct {
+        const char* change;
+        bool rename;      // the user also typed a new name for the list
+        const char* how;  // nullptr: saved
+        const char* kept;  // a query showing the other session's change
+        const char* value;
+    } cases[] = {
+        {"UPDATE npc_spells SET name = 'Theirs', proc_chance = 9 WHERE id = 1", false, nullptr,
+         "SELECT CONCAT(name, ':', proc_chance) FROM npc_spells WHERE id = 1", "Theirs:9"},
+        {"UPDATE npc_spells SET name = 'Theirs', proc_chance = 9 WHERE id = 1", true, "its name changed",
+         "SELECT CONCAT(name, ':', proc_chance) FROM npc_spells WHERE id = 1", "Theirs:9"},
+        {"UPDATE npc_spells_entries SET maxlevel = 33 WHERE npc_spells_id = 1 AND spellid = 202", false,
+         "spell 202 (maxlevel) changed", "SELECT maxlevel FROM npc_spells_entries WHERE spellid = 202", "33"},
+        {"UPDATE npc_spells_entries SET resist_adjust = 4 WHERE npc_spells_id = 1 AND spellid = 200", false,
+         "spell 200 (resist_adjust) changed", "SELECT resist_adjust FROM npc_spells_entries WHERE spellid = 200",
+         "4"},
+        {"DELETE FROM npc_spells_entries WHERE npc_spells_id = 1 AND spellid = 202", false, "spell 202 removed",
+         "SELECT COUNT(*) FROM npc_spells_entries WHERE spellid = 202", "0"},
+        {"INSERT INTO npc_spells_entries (id, npc_spells_id, spellid, minlevel) VALUES (60, 1, 204, 9)", true,
+         "spell 204 added", "SELECT minlevel FROM npc_spells_entries WHERE spellid = 204", "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        fresh();
+        Spell_Lists* e = editor_on_list(1);
+        ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+        if (c.rename)
+            ASSERT_TRUE(e->master_list->user_edit(e->master_list->CurRow(), 2, "Mine"));
+        exec(c.change);
+        const QString before = checksums();
+        shown().clear();
+        e->savx->Click();
+        EXPECT_EQ(scalar(c.kept), c.value);
+        if (c.how) {
+            EXPECT_EQ(shown(), QStringList{QString(kRefused).arg(c.how)});
+            EXPECT_EQ(checksums(), before);
+            EXPECT_EQ(e->status->text(), "NOT SAVED");
+            // The window shows what is stored: a save with nothing edited now goes through and keeps it all (the
+            // entries get new ids).
+            const auto stored = [] {
+                return rows("SELECT s.*, e.npc_spells_id, e.spellid, e.type, e.minlevel, e.maxlevel, e.manacost, "
+                            "e.recast_delay, e.priority, e.resist_adjust, e.min_hp, e.max_hp FROM npc_spells s LEFT "
+                            "JOIN npc_spells_entries e ON e.npc_spells_id = s.id ORDER BY s.id, e.spellid");
+            };
+            const QList<QStringList> was = stored();
+            shown().clear();
+            e->savx->Click();
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+            EXPECT_EQ(stored(), was);
+        } else {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+            EXPECT_EQ(scalar("SELECT minlevel FROM npc_spells_entries WHERE spellid = 200"), "4");
+        }
+        EXPECT_EQ(scalar(c.kept), c.value);
+    }
+}
+
+// After a save, what it wrote counts as read: saving again and again (with and without edits) goes on working,
+// a save with nothing edited changes no byte, and another session's later change is still seen.
+TEST_F(SpellListsOtherSession, SavingAgainAndAgainGoesOnWorking)
+{
+    Spell_Lists* e = editor_on_list(1);
+    const int cur = e->master_list->CurRow();
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+    ASSERT_TRUE(e->master_list->user_edit(cur, 5, "7"));
+    e->NPCspell->setCurCell(0, 0);
+    e->Command1_Click();
+    e->NPCspell->setCellValue(e->NPCspell->RowCount(), 3, 201);
+    e->savx->Click();
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 7, "44"));
+    ASSERT_TRUE(e->master_list->user_edit(cur, 2, "Renamed"));
+    e->savx->Click();
+    const QString after = checksums();
+    e->savx->Click();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(checksums(), after);
+    EXPECT_EQ(rows("SELECT spellid, minlevel, maxlevel FROM npc_spells_entries WHERE npc_spells_id = 1 ORDER BY "
+                   "spellid"),
+              (QList<QStringList>{{"200", "4", "44"}, {"201", "1", "70"}, {"202", "5", "60"}, {"9999", "1", "65"}}));
+    EXPECT_EQ(scalar("SELECT CONCAT(name, ':', proc_chance) FROM npc_spells WHERE id = 1"), "Renamed:7");
+    exec("UPDATE npc_spells_entries SET priority = 5 WHERE spellid = 201");
+    e->savx->Click();
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(scalar("SELECT priority FROM npc_spells_entries WHERE spellid = 201"), "5");
+}
+
+// Another session holds list 1's row longer than the editor waits: the save gives up after about 10 seconds,
+// says so in words, and writes nothing.
+TEST_F(SpellListsOtherSession, ALockHeldTooLongEndsTheSaveWithinTheWait)
+{
+    Spell_Lists* e = editor_on_list(1);
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+    const QString before = checksums();
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    e->savx->Click();
+    const qint64 took = clock.elapsed();
+    done = true;
+    holder.join();
+    EXPECT_GE(took, 8000);
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Saving the spell list")});
+    EXPECT_EQ(checksums(), before);
+    EXPECT_EQ(e->status->text(), "NOT SAVED");
 }
 
 }  // namespace

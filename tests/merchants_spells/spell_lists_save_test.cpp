@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 #include "Lenient.h"
+#include "SharedDb.h"
+#include "numbers.h"
 
 class SpellListsSave : public SpellFixture {
 protected:
@@ -404,4 +406,40 @@ TEST_F(SpellListsSave, NewListThenSaveAndDeleteList)
     EXPECT_EQ(e->NPCspell->RowCount(), 0);
     EXPECT_FALSE(e->shown_list_id().has_value());
     EXPECT_EQ(column(e->master_list, 1), (QStringList{"3", "2", "4"}));
+}
+
+// A number typed into an entry cell is read whole on a lenient session too: a text that is not wholly a whole
+// number (a fraction included) is refused, quoted with any unseen character named, and nothing is written.
+TEST_F(SpellListsSave, TypedCellsAreReadWhole)
+{
+    use_lenient_session(dir);
+    add_lists();
+    const QString nbsp = QString(QChar(0x00A0));
+    const struct {
+        QString typed;
+        const char* stored;  // minlevel of spell 200 after the save; nullptr: refused
+    } cases[] = {{"1,500", nullptr}, {"12abc", nullptr}, {"2 000", nullptr}, {"1'500", nullptr},
+                 {nbsp + "5", nullptr}, {"2.5", nullptr}, {"1e1", "10"}, {" 5 ", "5"}, {"+5", "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        exec("UPDATE npc_spells_entries SET minlevel = 1 WHERE spellid = 200");
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Spell_Lists* e = editor_on_list(1);
+        const QString before = checksums();
+        ASSERT_TRUE(e->NPCspell->user_edit(1, 6, c.typed));
+        shown().clear();
+        save(e);
+        if (c.stored) {
+            EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+        } else {
+            EXPECT_EQ(shown(), QStringList{QString("Row 1 of the spell list entries: \"minlevel\" must be a whole "
+                                                   "number, not %1. Nothing was saved.")
+                                               .arg(text::quoted(c.typed))});
+            EXPECT_EQ(checksums(), before);
+        }
+        EXPECT_EQ(scalar("SELECT minlevel FROM npc_spells_entries WHERE spellid = 200"), c.stored ? c.stored : "1");
+    }
+    ASSERT_TRUE(shared_db::reopen());
+    EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
