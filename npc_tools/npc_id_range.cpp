@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace npc_ids {
 
@@ -20,6 +21,13 @@ std::optional<qint32> whole(double value)
     if (!text::to_int32(value, out))
         return std::nullopt;
     return out;
+}
+
+QVariant param(double value)
+{
+    if (std::floor(value) == value && std::abs(value) < 9.0e15)
+        return qlonglong(value);
+    return value;
 }
 
 QString too_large(const QString& what, const QString& text)

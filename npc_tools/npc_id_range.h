@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -21,6 +22,9 @@ bool starts_with_number(const QString& text);
 
 // A number of a box as a 32-bit whole number, halves to even; empty when it does not fit.
 std::optional<qint32> whole(double value);
+
+// A typed number as a bound value: an integer when it is a whole one that 64 bits hold exactly, else the double.
+QVariant param(double value);
 
 // "1000" or "1000-1999" (parts after the second are ignored). Each part must start with a number that fits
 // 32 bits; otherwise `problem` says what is wrong and nothing is returned.
