@@ -168,7 +168,15 @@ void Copy_NPC::GO_Click()
     const int source = g.CurRow();
     if (source < 1)
         return;
-    const double copies = text::leading_number(copy_num->text());
+    if (copy_num->text().isEmpty())
+        return;
+    double copies = 0;
+    if (const QString refused = text::typed_number(QStringLiteral("The box How Many Copies"), copy_num->text(), true,
+                                                   copies);
+        !refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was copied."));
+        return;
+    }
     if (copies == 0)
         return;
     // A refill of the list can leave another NPC in the current row: copy only the NPC that src_id names.

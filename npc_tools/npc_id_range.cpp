@@ -3,17 +3,10 @@
 #include "Module1.h"
 #include "numbers.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
 namespace npc_ids {
-
-bool starts_with_number(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
-}
 
 std::optional<qint32> whole(double value)
 {
@@ -36,6 +29,18 @@ QString too_large(const QString& what, const QString& text)
         .arg(what, text);
 }
 
+std::optional<qint32> typed_id(const QString& where, const QString& text, QString& problem)
+{
+    double v = 0;
+    problem = text::typed_number(where, text, true, v);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    const auto id = whole(v);
+    if (!id)
+        problem = too_large(where, text);
+    return id;
+}
+
 std::optional<Range> parse_range_text(const QString& text, QString& problem)
 {
     const QStringList parts = text.split(u'-');
@@ -46,13 +51,9 @@ std::optional<Range> parse_range_text(const QString& text, QString& problem)
     }
     std::optional<qint32> ids[2];
     for (int i = 0; i < std::min<qsizetype>(parts.size(), 2); ++i) {
-        if (!starts_with_number(parts[i])) {
-            problem = QStringLiteral("The range \"%1\" has a part that is not a number.").arg(text) + format;
-            return std::nullopt;
-        }
-        ids[i] = whole(text::leading_number(parts[i]));
+        ids[i] = typed_id(QStringLiteral("The box Single or Range"), parts[i], problem);
         if (!ids[i]) {
-            problem = too_large(QStringLiteral("The range"), text);
+            problem += format;
             return std::nullopt;
         }
     }

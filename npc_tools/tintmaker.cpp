@@ -64,7 +64,7 @@ std::optional<qint64> whole_number(const QString& text, qint64 lo, qint64 hi)
 }
 
 // A box's whole number as a bound value; the refusal naming the box when it holds none.
-QString typed_id(const QString& where, const QString& text, QVariant& id)
+QString tint_id(const QString& where, const QString& text, QVariant& id)
 {
     double v = 0;
     const QString refused = text::typed_number(where, text, true, v);
@@ -348,7 +348,7 @@ QString tintmaker::misfit_of(const QString& table, const QStringList& columns, c
 void tintmaker::Command1_Click()
 {
     QVariant id;
-    if (const QString refused = typed_id(kTintIdBox, tint_value->text(), id); !refused.isEmpty()) {
+    if (const QString refused = tint_id(kTintIdBox, tint_value->text(), id); !refused.isEmpty()) {
         ui::msg_box(refused + kNothingWritten);
         return;
     }
@@ -478,12 +478,11 @@ void tintmaker::paste_Click()
 
 void tintmaker::Command2_Click()
 {
-    QVariant npc, tint;
-    QString refused = typed_id(QStringLiteral("The NPC id box"), npc_id_s->text(), npc);
-    if (refused.isEmpty())
-        refused = typed_id(kTintIdBox, tint_value->text(), tint);
-    if (refused.isEmpty() && !npc_ids::whole(npc.toDouble()))
-        refused = npc_ids::too_large(QStringLiteral("The NPC id"), npc_id_s->text());
+    QString refused;
+    const auto npc = npc_ids::typed_id(QStringLiteral("The NPC id box"), npc_id_s->text(), refused);
+    QVariant tint;
+    if (npc)
+        refused = tint_id(kTintIdBox, tint_value->text(), tint);
     if (!refused.isEmpty()) {
         ui::msg_box(refused + kNothingWritten);
         return;
@@ -496,7 +495,7 @@ void tintmaker::Command2_Click()
             ui::msg_box(misfit);
             return;
         }
-        db_conn->Execute(QStringLiteral("UPDATE npc_types SET armortint_id=? WHERE id=?"), {tint, npc});
+        db_conn->Execute(QStringLiteral("UPDATE npc_types SET armortint_id=? WHERE id=?"), {tint, *npc});
     } catch (const data::DbError& e) {
         shared_db::show_failure(QStringLiteral("Giving the NPC the tint set"), e);
     }

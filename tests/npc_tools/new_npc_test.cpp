@@ -201,8 +201,11 @@ TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
         {e->hp_input, "1,500", "The box HP holds \"1,500\", which is not a number." + nothing},
         {e->hp_input, "12abc", "The box HP holds \"12abc\", which is not a number." + nothing},
         {e->hp_input, "1O0", "The box HP holds \"1O0\", which is not a number." + nothing},
-        {e->hp_input, "\u00A0100", "The box HP holds \"\u00A0100\", which is not a number." + nothing},
-        {e->max_input, "7\u3000", "The box MAX DMG holds \"7\u3000\", which is not a number." + nothing},
+        {e->hp_input, "\u00A0100",
+         "The box HP holds \"\u00A0100\" (with a no-break space (U+00A0) in it), which is not a number." + nothing},
+        {e->max_input, "7\u3000",
+         "The box MAX DMG holds \"7\u3000\" (with an ideographic space (U+3000) in it), which is not a number." +
+             nothing},
         {e->min_input, "2.5", "The box MIN DMG holds \"2.5\", which is not a whole number." + nothing},
         {e->npcid, "2000x", "The box id holds \"2000x\", which is not a number." + nothing},
         {e->min_input, "-5",
