@@ -237,7 +237,10 @@ void Copy_NPC::GO_Click()
             Module1::db_conn->Close();
             if (made > 0)
                 main->show_npc_count();
-            shared_db::show_failure(QStringLiteral("NPC copy"), e);
+            const QString kept = made == 0   ? QString()
+                                 : made == 1 ? QStringLiteral("The copy made before it stays.")
+                                             : QStringLiteral("The %1 copies made before it stay.").arg(made);
+            ui::msg_box(shared_db::failure_text(QStringLiteral("NPC copy"), e, kept, QStringLiteral("Copy again")));
             return;
         }
     }

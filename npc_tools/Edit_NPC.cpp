@@ -355,7 +355,10 @@ void Edit_NPC::LiteBtnCtrl1_Click()
         create_npc(*id);
     } catch (const data::DbError& e) {
         restore_captions();
-        ui::msg_box(QStringLiteral("The NPC was not created: the database refused it.\r\n") + e.message());
+        ui::msg_box(e.lock_conflict()
+                        ? shared_db::other_session_text(QStringLiteral("Creating the NPC"), {},
+                                                        QStringLiteral("Create it again"))
+                        : QStringLiteral("The NPC was not created: the database refused it.\r\n") + e.message());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ButtonEx.h"
 #include "Connection.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 #include "npc_tools_fixture.h"
 
@@ -314,6 +315,30 @@ TEST_F(Copier, EachCopyCostsItsIdAndOneInsertOnADenseRange)
     EXPECT_LE(data::statements_sent() - before, 3 * 2 + 2);
     EXPECT_EQ(testdb::rows("SELECT id FROM npc_types WHERE name='src' ORDER BY id"),
               (QList<QStringList>{{"500"}, {"6000"}, {"6001"}, {"6002"}}));
+}
+
+// Another session holding the id a copy takes (its insert not yet committed): the copy gives up after the
+// editor's short wait and says in words that the copies made before stay.
+TEST_F(Copier, AnIdHeldByAnotherSessionStopsTheCopiesInWords)
+{
+    list_ten();
+    select_row(5);
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (1001, 'pending')");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    go("3");
+    done = true;
+    holder.join();
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("NPC copy", "The copy made before it stays.",
+                                                                 "Copy again")});
+    EXPECT_EQ(testdb::rows("SELECT id FROM npc_types WHERE lastname='Copy'"), QList<QStringList>{{"1000"}});
+    EXPECT_EQ(ids_in_grid().mid(4, 3), (QStringList{"505", "1000", "506"}));
 }
 
 }  // namespace

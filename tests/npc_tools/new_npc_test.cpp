@@ -1,6 +1,7 @@
 #include "Connection.h"
 #include "Edit_NPC.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "LiteBtnCtrl.h"
 #include "SharedDb.h"
 #include "npc_tools_fixture.h"
@@ -278,6 +279,30 @@ TEST_F(NewNpc, IdsThatCannotBeCreated)
     EXPECT_EQ(npc_count(), "2");
     EXPECT_EQ(testdb::rows("SELECT name, level, AC FROM npc_types WHERE id=2000"),
               (QList<QStringList>{{"existing", "40", "400"}}));
+}
+
+// Another session creating the same id and not yet done: the creation gives up after the editor's short wait and
+// says so in words.
+TEST_F(NewNpc, AnIdHeldByAnotherSessionIsSaidInWords)
+{
+    add_npc(501, "tmpl", 5, {{"race", kHuman}});
+    Edit_NPC* e = open();
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (2000, 'pending')");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    create(e, "Human", "Warrior", 10);
+    done = true;
+    holder.join();
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Creating the NPC", {}, "Create it again")});
+    EXPECT_EQ(npc_count(), "1");
+    EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");
+    EXPECT_EQ(e->LiteBtnCtrl2->Caption(), "EXIT");
 }
 
 TEST_F(NewNpc, ARefusedValueLeavesNoRowAndRestoresTheCaptions)
