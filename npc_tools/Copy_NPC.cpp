@@ -168,7 +168,15 @@ void Copy_NPC::GO_Click()
     const int source = g.CurRow();
     if (source < 1)
         return;
-    const double copies = text::leading_number(copy_num->text());
+    if (copy_num->text().isEmpty())
+        return;
+    double copies = 0;
+    if (const QString refused = text::typed_number(QStringLiteral("The box How Many Copies"), copy_num->text(), true,
+                                                   copies);
+        !refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was copied."));
+        return;
+    }
     if (copies == 0)
         return;
     // A refill of the list can leave another NPC in the current row: copy only the NPC that src_id names.
@@ -229,7 +237,10 @@ void Copy_NPC::GO_Click()
             Module1::db_conn->Close();
             if (made > 0)
                 main->show_npc_count();
-            shared_db::show_failure(QStringLiteral("NPC copy"), e);
+            const QString kept = made == 0   ? QString()
+                                 : made == 1 ? QStringLiteral("The copy made before it stays.")
+                                             : QStringLiteral("The %1 copies made before it stay.").arg(made);
+            ui::msg_box(shared_db::failure_text(QStringLiteral("NPC copy"), e, kept, QStringLiteral("Copy again")));
             return;
         }
     }

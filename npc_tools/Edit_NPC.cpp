@@ -45,9 +45,7 @@ QVariant box_number(const QString& text)
     double v = 0;
     if (!text::whole_number(text, v))
         v = text::leading_number(text);
-    if (std::floor(v) == v && std::abs(v) < 9.0e15)
-        return qlonglong(v);
-    return v;
+    return npc_ids::param(v);
 }
 
 // The values a creation writes, in column order; a later value of a column replaces an earlier one.
@@ -357,7 +355,10 @@ void Edit_NPC::LiteBtnCtrl1_Click()
         create_npc(*id);
     } catch (const data::DbError& e) {
         restore_captions();
-        ui::msg_box(QStringLiteral("The NPC was not created: the database refused it.\r\n") + e.message());
+        ui::msg_box(e.lock_conflict()
+                        ? shared_db::other_session_text(QStringLiteral("Creating the NPC"), {},
+                                                        QStringLiteral("Create it again"))
+                        : QStringLiteral("The NPC was not created: the database refused it.\r\n") + e.message());
     }
 }
 
@@ -378,29 +379,21 @@ QString Edit_NPC::refused_box()
     const QString nothing = QStringLiteral(" Nothing was created.");
     for (const auto& b : boxes) {
         const QString where = QStringLiteral("The box %1").arg(QLatin1String(b.caption));
-        if (b.number)
-            if (const QString why = not_a_number(b.box->text(), QLatin1String(b.column)); !why.isEmpty())
-                return QStringLiteral("%1 holds \"%2\", which %3.").arg(where, b.box->text(), why) + nothing;
+        if (b.number) {
+            const std::optional<column_types::Type> t =
+                npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), QLatin1String(b.column));
+            double v = 0;
+            if (const QString why = text::typed_number(where, b.box->text(),
+                                                       t && t->kind == column_types::Kind::Integer, v);
+                !why.isEmpty())
+                return why + nothing;
+        }
         const QVariant value = b.number ? box_number(b.box->text()) : QVariant(b.box->text());
         if (const QString refused = npc_types_columns.refusal(Module1::db_conn, QStringLiteral("npc_types"),
                                                               QLatin1String(b.column), value, where);
             !refused.isEmpty())
             return refused + nothing;
     }
-    return {};
-}
-
-// Why a number box's text is no value for its column: not a number wholly (blanks the server skips around it
-// allowed), or a fraction for a whole-number column; empty when it is one.
-QString Edit_NPC::not_a_number(const QString& text, const QString& column)
-{
-    double v = 0;
-    if (!text::whole_number(text, v))
-        return QStringLiteral("is not a number");
-    const std::optional<column_types::Type> t =
-        npc_types_columns.of(Module1::db_conn, QStringLiteral("npc_types"), column);
-    if (t && t->kind == column_types::Kind::Integer && v != std::floor(v))
-        return QStringLiteral("is not a whole number");
     return {};
 }
 

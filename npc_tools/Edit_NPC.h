@@ -62,7 +62,6 @@ private:
     QString class_id() const;
     void create_npc(qint32 id);
     QString refused_box();
-    QString not_a_number(const QString& text, const QString& column);
     void restore_captions();
 
     // What npc_types' columns hold, read once while the window is open.

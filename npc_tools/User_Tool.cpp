@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QVBoxLayout>
-#include <cmath>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -108,14 +107,17 @@ void User_Tool::modify_exp_Click()
         return;
     }
     ui::msg_box(QStringLiteral("Current EXP Modifier=") + current);
-    const double value = text::leading_number(
-        ui::input_box(QStringLiteral("New value?\nCancel=NO SAVE")));
-    if (value == 0)
+    const QString answer = ui::input_box(QStringLiteral("New value?\nCancel=NO SAVE"));
+    if (answer.isEmpty())
         return;
-    if (!std::isfinite(value)) {
-        ui::msg_box(QStringLiteral("The EXP modifier must be a finite number. Nothing was changed."));
+    double value = 0;
+    if (const QString refused = text::typed_number(QStringLiteral("The answer to \"New value?\""), answer, false, value);
+        !refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
         return;
     }
+    if (value == 0)
+        return;
     const QString written = text::number_text(value);
     try {
         db_conn->Execute(QStringLiteral("UPDATE rule_values SET rule_value=? WHERE rule_name='Character:ExpMultiplier'"),

@@ -3,16 +3,10 @@
 #include "Module1.h"
 #include "numbers.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace npc_ids {
-
-bool starts_with_number(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
-}
 
 std::optional<qint32> whole(double value)
 {
@@ -22,10 +16,29 @@ std::optional<qint32> whole(double value)
     return out;
 }
 
+QVariant param(double value)
+{
+    if (std::floor(value) == value && std::abs(value) < 9.0e15)
+        return qlonglong(value);
+    return value;
+}
+
 QString too_large(const QString& what, const QString& text)
 {
     return QStringLiteral("%1 \"%2\" is too large: an NPC id lies between -2147483648 and 2147483647.")
         .arg(what, text);
+}
+
+std::optional<qint32> typed_id(const QString& where, const QString& text, QString& problem)
+{
+    double v = 0;
+    problem = text::typed_number(where, text, true, v);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    const auto id = whole(v);
+    if (!id)
+        problem = too_large(where, text);
+    return id;
 }
 
 std::optional<Range> parse_range_text(const QString& text, QString& problem)
@@ -38,13 +51,9 @@ std::optional<Range> parse_range_text(const QString& text, QString& problem)
     }
     std::optional<qint32> ids[2];
     for (int i = 0; i < std::min<qsizetype>(parts.size(), 2); ++i) {
-        if (!starts_with_number(parts[i])) {
-            problem = QStringLiteral("The range \"%1\" has a part that is not a number.").arg(text) + format;
-            return std::nullopt;
-        }
-        ids[i] = whole(text::leading_number(parts[i]));
+        ids[i] = typed_id(QStringLiteral("The box Single or Range"), parts[i], problem);
         if (!ids[i]) {
-            problem = too_large(QStringLiteral("The range"), text);
+            problem += format;
             return std::nullopt;
         }
     }

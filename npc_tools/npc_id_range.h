@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -16,14 +17,18 @@ struct Range {
 // The statement prefix that names npc_types.id for Module1's free-id search.
 inline const QString kPrefix = QStringLiteral("SELECT id FROM npc_types WHERE id=");
 
-// Whether a text starts with a number (after leading blanks), as the number rules read it.
-bool starts_with_number(const QString& text);
-
 // A number of a box as a 32-bit whole number, halves to even; empty when it does not fit.
 std::optional<qint32> whole(double value);
 
-// "1000" or "1000-1999" (parts after the second are ignored). Each part must start with a number that fits
-// 32 bits; otherwise `problem` says what is wrong and nothing is returned.
+// A typed number as a bound value: an integer when it is a whole one that 64 bits hold exactly, else the double.
+QVariant param(double value);
+
+// A typed NPC id: wholly a whole number (text::typed_number) that fits 32 bits; otherwise `problem` names the box
+// `where` and what is wrong, and nothing is returned.
+std::optional<qint32> typed_id(const QString& where, const QString& text, QString& problem);
+
+// "1000" or "1000-1999" (parts after the second are ignored). Each part must be a typed id (typed_id);
+// otherwise `problem` says what is wrong and nothing is returned.
 std::optional<Range> parse_range_text(const QString& text, QString& problem);
 
 // "start-end", as the range box shows it.

@@ -15,12 +15,25 @@
 
 namespace {
 
-// The number a box starts with as a 32-bit whole number; a message naming the box when it does not fit.
-std::optional<qint32> box_id(const QLineEdit* box, const QString& what)
+// The number a box starts with as a 32-bit whole number, for counting; a message naming the box when it does not
+// fit.
+std::optional<qint32> counted_id(const QLineEdit* box, const QString& what)
 {
     const auto id = npc_ids::whole(text::leading_number(box->text()));
     if (!id)
         ui::msg_box(npc_ids::too_large(what, box->text()) + QStringLiteral(" Nothing was changed."));
+    return id;
+}
+
+// A range box read whole; an empty box reads as 0. A message naming the box when it holds no 32-bit whole number.
+std::optional<qint32> taken_id(const QLineEdit* box, const QString& where)
+{
+    if (box->text().isEmpty())
+        return 0;
+    QString problem;
+    const auto id = npc_ids::typed_id(where, box->text(), problem);
+    if (!id)
+        ui::msg_box(problem + QStringLiteral(" Nothing was changed."));
     return id;
 }
 
@@ -62,10 +75,10 @@ void npc_range::closeEvent(QCloseEvent* event)
 
 void npc_range::accept_Click()
 {
-    const auto start = box_id(minn, QStringLiteral("The starting id"));
+    const auto start = taken_id(minn, QStringLiteral("The box Starting"));
     if (!start)
         return;
-    const auto end = box_id(maxx, QStringLiteral("The ending id"));
+    const auto end = taken_id(maxx, QStringLiteral("The box Ending"));
     if (!end)
         return;
     npc_ids::store_shared_range({*start, *end});
@@ -80,7 +93,7 @@ void npc_range::LiteBtnCtrl1_Click()
 {
     const double from = text::leading_number(minn->text());
     const double to = text::leading_number(maxx->text());
-    if (!box_id(minn, QStringLiteral("The starting id")) || !box_id(maxx, QStringLiteral("The ending id")))
+    if (!counted_id(minn, QStringLiteral("The starting id")) || !counted_id(maxx, QStringLiteral("The ending id")))
         return;
     LiteBtnCtrl1->setCaption(QStringLiteral("Thinking.."));
     std::optional<qint64> count;

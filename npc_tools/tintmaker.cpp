@@ -7,13 +7,14 @@
 #include "Module1.h"
 #include "SharedDb.h"
 #include "Window.h"
+#include "npc_id_range.h"
+#include "numbers.h"
 #include "tint_figure_layout.h"
 
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <limits>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -62,12 +63,27 @@ std::optional<qint64> whole_number(const QString& text, qint64 lo, qint64 hi)
     return v;
 }
 
-// The id of a tint set as typed (whether its column takes it is the server's type to tell), or of an NPC.
-std::optional<qint64> tint_id(const QString& text)
+// A box's whole number as a bound value; the refusal naming the box when it holds none.
+QString tint_id(const QString& where, const QString& text, QVariant& id)
 {
-    return whole_number(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    double v = 0;
+    const QString refused = text::typed_number(where, text, true, v);
+    if (refused.isEmpty())
+        id = npc_ids::param(v);
+    return refused;
 }
-std::optional<qint64> npc_id(const QString& text) { return whole_number(text, -2147483648LL, 2147483647LL); }
+
+const QString kTintIdBox = QStringLiteral("The tint id box (armortint_id)");
+const QString kNothingWritten = QStringLiteral(" Nothing was written.");
+const QString kWriting = QStringLiteral("Writing the tint set");
+
+QStringList texts(const QVariantList& values)
+{
+    QStringList out;
+    for (const QVariant& v : values)
+        out << text::variant_text(v);
+    return out;
+}
 
 // The columns a tint set is written to, in the order of its values: id, name, then each slot's red, green, blue.
 QStringList set_columns()
@@ -327,16 +343,16 @@ QString tintmaker::misfit_of(const QString& table, const QStringList& columns, c
     return {};
 }
 
-// Writes the tint set, every value checked against its column first.
+// Writes the tint set, every value checked against its column first. A set not known from LOAD TINT or an
+// earlier write replaces the row of its id; a known one gets only what the user changed since.
 void tintmaker::Command1_Click()
 {
-    const auto id = tint_id(tint_value->text());
-    if (!id) {
-        ui::msg_box(QStringLiteral("The tint id must be a whole number, not \"%1\". Nothing was written.")
-                        .arg(tint_value->text()));
+    QVariant id;
+    if (const QString refused = tint_id(kTintIdBox, tint_value->text(), id); !refused.isEmpty()) {
+        ui::msg_box(refused + kNothingWritten);
         return;
     }
-    QVariantList values{*id, tint_name->text()};
+    QVariantList values{id, tint_name->text()};
     for (const ColorBox* slot : armour_tint) {
         store_components(slot->color());
         values << int(Module1::color_red) << int(Module1::color_green) << int(Module1::color_blue);
@@ -349,12 +365,74 @@ void tintmaker::Command1_Click()
             ui::msg_box(refused);
             return;
         }
-        db_conn->Execute(write_set_statement(), values);
+        if (known_ && known_->id == id) {
+            if (!write_changes(values))
+                return;
+        } else {
+            db_conn->Execute(write_set_statement(), values);
+            remember(values);
+        }
     } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Writing the tint set"), e);
+        shared_db::roll_back();
+        ui::msg_box(shared_db::failure_text(kWriting, e, {}, QStringLiteral("Write it again")));
         return;
     }
     load_tint_grid();
+}
+
+void tintmaker::remember(const QVariantList& values)
+{
+    const QStringList written = texts(values.mid(1));
+    known_ = Known{values[0], written, written};
+}
+
+// Writes the name and colours that differ from the known set, after a locking read shows that the table still
+// holds there what it held when the set became known; the other columns keep what another session may have
+// stored since. False (said, after the rollback) when refused.
+bool tintmaker::write_changes(const QVariantList& values)
+{
+    const QStringList columns = set_columns();
+    const QStringList now = texts(values);
+    QStringList names;
+    QVariantList changed;
+    QList<int> at;
+    for (int i = 1; i < values.size(); ++i)
+        if (now[i] != known_->shown[i - 1]) {
+            names << columns[i];
+            changed << values[i];
+            at << i - 1;
+        }
+    if (names.isEmpty())
+        return true;
+    bool gone = false;
+    QStringList moved;
+    db_conn->BeginTrans();
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT %1 FROM npc_types_tint WHERE id=? FOR UPDATE").arg(names.join(u',')), db_conn,
+            data::CursorType::Static, data::LockType::ReadOnly, {known_->id});
+    gone = rs.RecordCount() == 0;
+    for (int j = 0; !gone && j < names.size(); ++j)
+        if (rs.text(j) != known_->stored[at[j]])
+            moved << names[j];
+    rs.Close();
+    if (gone || !moved.isEmpty()) {
+        db_conn->RollbackTrans();
+        ui::msg_box(gone ? QStringLiteral("Tint set %1 is no longer in npc_types_tint: another session deleted it.")
+                                   .arg(now[0]) + kNothingWritten
+                         : QStringLiteral("Another session changed %1 of tint set %2 since it was loaded.")
+                                   .arg(moved.join(QStringLiteral(", ")), now[0]) +
+                               kNothingWritten + QStringLiteral(" LOAD TINT to see the stored set."));
+        return false;
+    }
+    QStringList sets;
+    for (const QString& n : names)
+        sets << n + QStringLiteral("=?");
+    db_conn->Execute(QStringLiteral("UPDATE npc_types_tint SET %1 WHERE id=?").arg(sets.join(u',')),
+                     changed + QVariantList{known_->id});
+    db_conn->CommitTrans();
+    for (int j = 0; j < at.size(); ++j)
+        known_->shown[at[j]] = known_->stored[at[j]] = now[at[j] + 1];
+    return true;
 }
 
 void tintmaker::paste_Click()
@@ -377,12 +455,18 @@ void tintmaker::paste_Click()
             return;
         }
         std::array<qint32, 9> colours{};
+        const QString name = db_rs->text(1);
+        Known loaded{npc_ids::param(db_rs->Fields(0).toDouble()), {name}, {name}};
         for (int k = 0; k < 9; ++k) {
             auto part = [&](int pos) { return qint32(db_rs->Fields(pos).toLongLong() & 0xFF); };
             colours[k] = part(2 + 3 * k) + 256 * part(3 + 3 * k) + 65536 * part(4 + 3 * k);
+            for (int pos = 2 + 3 * k; pos < 5 + 3 * k; ++pos) {
+                loaded.shown << QString::number(part(pos));
+                loaded.stored << db_rs->text(pos);
+            }
         }
-        const QString name = db_rs->text(1);
         db_rs->Close();
+        known_ = loaded;
         tint_value->setText(tintgrid->CellText(row, 1));
         tint_name->setText(name);
         for (int k = 0; k < 9; ++k)
@@ -394,23 +478,24 @@ void tintmaker::paste_Click()
 
 void tintmaker::Command2_Click()
 {
-    const auto npc = npc_id(npc_id_s->text());
-    const auto tint = tint_id(tint_value->text());
-    if (!npc || !tint) {
-        ui::msg_box(QStringLiteral("The NPC id and the tint id must be whole numbers (NPC \"%1\", tint \"%2\"). "
-                                   "Nothing was written.")
-                        .arg(npc_id_s->text(), tint_value->text()));
+    QString refused;
+    const auto npc = npc_ids::typed_id(QStringLiteral("The NPC id box"), npc_id_s->text(), refused);
+    QVariant tint;
+    if (npc)
+        refused = tint_id(kTintIdBox, tint_value->text(), tint);
+    if (!refused.isEmpty()) {
+        ui::msg_box(refused + kNothingWritten);
         return;
     }
     if (!shared_db::reopen())
         return;
     try {
-        const QString refused = misfit_of(QStringLiteral("npc_types"), {QStringLiteral("armortint_id")}, {*tint});
-        if (!refused.isEmpty()) {
-            ui::msg_box(refused);
+        const QString misfit = misfit_of(QStringLiteral("npc_types"), {QStringLiteral("armortint_id")}, {tint});
+        if (!misfit.isEmpty()) {
+            ui::msg_box(misfit);
             return;
         }
-        db_conn->Execute(QStringLiteral("UPDATE npc_types SET armortint_id=? WHERE id=?"), {*tint, *npc});
+        db_conn->Execute(QStringLiteral("UPDATE npc_types SET armortint_id=? WHERE id=?"), {tint, *npc});
     } catch (const data::DbError& e) {
         shared_db::show_failure(QStringLiteral("Giving the NPC the tint set"), e);
     }

@@ -69,7 +69,17 @@ private:
     void build();
     // Why one of the values does not fit its column of `table` (empty when they all fit).
     QString misfit_of(const QString& table, const QStringList& columns, const QVariantList& values);
+    bool write_changes(const QVariantList& values);
+    void remember(const QVariantList& values);
     QImage picker_;
+    // The set as LOAD TINT showed it or as last written: its id, and for the name and each colour column what the
+    // boxes showed and what the table held then (as texts).
+    struct Known {
+        QVariant id;
+        QStringList shown;
+        QStringList stored;
+    };
+    std::optional<Known> known_;
     // What the columns of the tint sets and of npc_types hold, read once while the window is open.
     column_types::ColumnTypes columns_{QStringList{QStringLiteral("npc_types_tint"), QStringLiteral("npc_types")}};
 };

@@ -1,6 +1,7 @@
 #include "ButtonEx.h"
 #include "Connection.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 #include "npc_tools_fixture.h"
 
@@ -84,9 +85,8 @@ TEST_F(Copier, RangeBoxIsReadIntoTheSharedRange)
     const struct {
         const char* text;
         qint32 start, end;
-    } good[] = {{"1000", 1000, 1000},          {"1000-1999", 1000, 1999},   {"1000-1999-5000", 1000, 1999},
-                {"1000.5", 1000, 1000},        {"1001.5", 1002, 1002},      {" 1200abc-1300", 1200, 1300},
-                {"1000.5-1001.5", 1000, 1002}, {"2000-1000", 2000, 1000}};
+    } good[] = {{"1000", 1000, 1000},          {"1000-1999", 1000, 1999}, {"1000-1999-5000", 1000, 1999},
+                {" 1200 - 1300\t", 1200, 1300}, {"1e3-1.5e3", 1000, 1500},  {"2000-1000", 2000, 1000}};
     for (const auto& c : good) {
         copier()->r1->setText(c.text);
         emit copier()->free_id->Click();
@@ -95,7 +95,8 @@ TEST_F(Copier, RangeBoxIsReadIntoTheSharedRange)
     }
     EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
 
-    for (const char* bad : {"", "  ", "1000-", "-1000", "abc", "1000-x", "99999999999", "1000-3000000000"}) {
+    for (const char* bad : {"", "  ", "1000-", "-1000", "abc", "1000-x", "99999999999", "1000-3000000000", "1000.5",
+                            " 1200abc-1300", "1000-1,999", "\u00A01000"}) {
         Module1::new_npc_id_start = 7;
         Module1::new_npc_id_end = 8;
         shown().clear();
@@ -243,7 +244,7 @@ TEST_F(Copier, GatesThatDoNothing)
     go("2");
     select_row(4);
     // No copies asked for.
-    for (const char* none : {"0", "", "abc"})
+    for (const char* none : {"0", ""})
         go(none);
     // No current row.
     w->NPCGRID->setCurCell(0, 0);
@@ -258,9 +259,11 @@ TEST_F(Copier, GatesThatDoNothing)
     EXPECT_EQ(npc_count(), "10");
     EXPECT_EQ(copier()->help->text(), "DONE!");
     EXPECT_EQ(w->npcnum->text(), "10 npc loaded");
-    // 2.5 makes two.
+    // A count that is not a whole number makes none and says so.
     go("2.5");
-    EXPECT_EQ(npc_count(), "12");
+    EXPECT_EQ(npc_count(), "10");
+    EXPECT_EQ(shown(), QStringList{"The box How Many Copies holds \"2.5\", which is not a whole number. Nothing was "
+                                   "copied."});
 }
 
 // The current row may hold another NPC than the one pushed (a refill, a move without selecting).
@@ -312,6 +315,30 @@ TEST_F(Copier, EachCopyCostsItsIdAndOneInsertOnADenseRange)
     EXPECT_LE(data::statements_sent() - before, 3 * 2 + 2);
     EXPECT_EQ(testdb::rows("SELECT id FROM npc_types WHERE name='src' ORDER BY id"),
               (QList<QStringList>{{"500"}, {"6000"}, {"6001"}, {"6002"}}));
+}
+
+// Another session holding the id a copy takes (its insert not yet committed): the copy gives up after the
+// editor's short wait and says in words that the copies made before stay.
+TEST_F(Copier, AnIdHeldByAnotherSessionStopsTheCopiesInWords)
+{
+    list_ten();
+    select_row(5);
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (1001, 'pending')");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    go("3");
+    done = true;
+    holder.join();
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("NPC copy", "The copy made before it stays.",
+                                                                 "Copy again")});
+    EXPECT_EQ(testdb::rows("SELECT id FROM npc_types WHERE lastname='Copy'"), QList<QStringList>{{"1000"}});
+    EXPECT_EQ(ids_in_grid().mid(4, 3), (QStringList{"505", "1000", "506"}));
 }
 
 }  // namespace

@@ -66,14 +66,16 @@ TEST_F(IdRange, AcceptTakesTheRangeIntoTheCopierCreatedHidden)
     EXPECT_EQ(dialog()->minn->text(), "1234");
 }
 
-TEST_F(IdRange, BoxesAreRoundedHalvesToEvenAndNotChecked)
+// The boxes are read whole (an empty box as 0); the order of the two is not checked.
+TEST_F(IdRange, BoxesAreReadWholeAndNotChecked)
 {
     const struct {
         const char *minn, *maxx;
         qint32 start, end;
         const char* r1;
-    } cases[] = {{"1000.5", "1999", 1000, 1999, "1000-1999"}, {"1001.5", "1999", 1002, 1999, "1002-1999"},
-                 {"abc", "5x", 0, 5, "0-5"},                   {"2000", "1000", 2000, 1000, "2000-1000"}};
+    } cases[] = {{" 1e3 ", "1999\t", 1000, 1999, "1000-1999"},
+                 {"", "5", 0, 5, "0-5"},
+                 {"2000", "1000", 2000, 1000, "2000-1000"}};
     for (const auto& c : cases) {
         take(c.minn, c.maxx);
         EXPECT_EQ(Module1::new_npc_id_start, c.start) << c.minn;
@@ -81,6 +83,18 @@ TEST_F(IdRange, BoxesAreRoundedHalvesToEvenAndNotChecked)
         EXPECT_EQ(copier()->r1->text(), c.r1);
     }
     EXPECT_TRUE(shown().isEmpty());
+    const struct {
+        const char *minn, *maxx;
+        const char* says;
+    } refused[] = {{"1000.5", "1999", "The box Starting holds \"1000.5\", which is not a whole number."},
+                   {"1000", "5x", "The box Ending holds \"5x\", which is not a number."}};
+    for (const auto& c : refused) {
+        shown().clear();
+        take(c.minn, c.maxx);
+        EXPECT_EQ(shown(), QStringList{QString(c.says) + " Nothing was changed."});
+        EXPECT_EQ(Module1::new_npc_id_start, 2000);
+        EXPECT_EQ(copier()->r1->text(), "2000-1000");
+    }
 }
 
 TEST_F(IdRange, NumbersBeyond32BitsChangeNothing)

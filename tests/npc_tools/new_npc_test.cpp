@@ -1,6 +1,7 @@
 #include "Connection.h"
 #include "Edit_NPC.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "LiteBtnCtrl.h"
 #include "SharedDb.h"
 #include "npc_tools_fixture.h"
@@ -201,8 +202,11 @@ TEST_F(NewNpc, BoxesTheirColumnsCannotHoldRefuseTheCreation)
         {e->hp_input, "1,500", "The box HP holds \"1,500\", which is not a number." + nothing},
         {e->hp_input, "12abc", "The box HP holds \"12abc\", which is not a number." + nothing},
         {e->hp_input, "1O0", "The box HP holds \"1O0\", which is not a number." + nothing},
-        {e->hp_input, "\u00A0100", "The box HP holds \"\u00A0100\", which is not a number." + nothing},
-        {e->max_input, "7\u3000", "The box MAX DMG holds \"7\u3000\", which is not a number." + nothing},
+        {e->hp_input, "\u00A0100",
+         "The box HP holds \"\u00A0100\" (with a no-break space (U+00A0) in it), which is not a number." + nothing},
+        {e->max_input, "7\u3000",
+         "The box MAX DMG holds \"7\u3000\" (with an ideographic space (U+3000) in it), which is not a number." +
+             nothing},
         {e->min_input, "2.5", "The box MIN DMG holds \"2.5\", which is not a whole number." + nothing},
         {e->npcid, "2000x", "The box id holds \"2000x\", which is not a number." + nothing},
         {e->min_input, "-5",
@@ -275,6 +279,30 @@ TEST_F(NewNpc, IdsThatCannotBeCreated)
     EXPECT_EQ(npc_count(), "2");
     EXPECT_EQ(testdb::rows("SELECT name, level, AC FROM npc_types WHERE id=2000"),
               (QList<QStringList>{{"existing", "40", "400"}}));
+}
+
+// Another session creating the same id and not yet done: the creation gives up after the editor's short wait and
+// says so in words.
+TEST_F(NewNpc, AnIdHeldByAnotherSessionIsSaidInWords)
+{
+    add_npc(501, "tmpl", 5, {{"race", kHuman}});
+    Edit_NPC* e = open();
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (2000, 'pending')");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    create(e, "Human", "Warrior", 10);
+    done = true;
+    holder.join();
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Creating the NPC", {}, "Create it again")});
+    EXPECT_EQ(npc_count(), "1");
+    EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");
+    EXPECT_EQ(e->LiteBtnCtrl2->Caption(), "EXIT");
 }
 
 TEST_F(NewNpc, ARefusedValueLeavesNoRowAndRestoresTheCaptions)

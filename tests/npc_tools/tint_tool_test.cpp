@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "Lenient.h"
 #include "ModuleFixture.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 #include "tintmaker.h"
 
@@ -12,6 +13,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +75,27 @@ struct TintTool : ModuleFixture {
         for (ColorBox* b : t->armour_tint)
             out << b->color();
         return out;
+    }
+
+    // Set 4 "Guard" (colours 10..36) shown in the slots by LOAD TINT.
+    void load_guard()
+    {
+        add_tint(4, "Guard", 10);
+        open();
+        t->tintgrid->user_press(list_row_of("4"), 1);
+        t->paste_Click();
+        ASSERT_EQ(t->tint_name->text(), "Guard");
+    }
+    // The stored set 4 as "name r,g,b r,g,b ..." for the first four slots.
+    static QString guard()
+    {
+        const QStringList row = tint_row(4);
+        if (row.isEmpty())
+            return "gone";
+        QStringList out{row[1]};
+        for (int k = 0; k < 4; ++k)
+            out << row.mid(2 + 3 * k, 3).join(',');
+        return out.join(' ');
     }
 
     tintmaker* t = nullptr;
@@ -332,21 +357,26 @@ TEST_F(TintTool, TintIdThatIsNotAWholeNumberDeletesNothing)
     const QString before = checksum();
     open();
     const long long sent = data::statements_sent();
-    for (const char* id : {"", "abc", "1abc", "1.5", "-1", "4294967296", "1e3"}) {
+    for (const char* id : {"", "abc", "1abc", "1.5", "-1", "4294967296", "1,000", "\u00A01"}) {
         shown().clear();
         t->tint_value->setText(id);
         t->Command1_Click();
         ASSERT_EQ(shown().size(), 1) << id;
         EXPECT_TRUE(shown()[0].contains("Nothing was written")) << id;
     }
+    EXPECT_EQ(shown()[0], "The tint id box (armortint_id) holds \"\u00A01\" (with a no-break space (U+00A0) in it), "
+                          "which is not a number. Nothing was written.");
     EXPECT_LE(data::statements_sent() - sent, 1) << "only the columns' types are read, once";
     EXPECT_EQ(checksum(), before);
-    // The largest id the column takes is accepted.
-    shown().clear();
-    t->tint_value->setText(" 4294967295 ");
-    t->Command1_Click();
-    EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(testdb::scalar("SELECT tint_set_name FROM npc_types_tint WHERE id=4294967295"), "Custom TINT");
+    // The largest id the column takes is accepted, and a number in exponent form.
+    for (const char* id : {" 4294967295 ", "1e3"}) {
+        shown().clear();
+        t->tint_value->setText(id);
+        t->Command1_Click();
+        EXPECT_TRUE(shown().isEmpty()) << id;
+    }
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM npc_types_tint WHERE tint_set_name='Custom TINT'"),
+              "1000,4294967295");
 }
 
 // On a table without transactions the old set stays when the write is refused: by the server (a character its
@@ -420,6 +450,135 @@ TEST_F(TintTool, LoadThenWriteWithNothingChangedLeavesTheTableAsItWas)
     t->Command1_Click();
     EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
     EXPECT_EQ(checksum(), before);
+}
+
+// ---- another session's changes to a loaded set ----
+
+// After LOAD TINT the write sends only what the user changed: another session's later change to the name or to a
+// colour the user left stays. A change to a colour the user also changed, or a deleted set, refuses the write.
+TEST_F(TintTool, WritingALoadedSetKeepsAnotherSessionsLaterChanges)
+{
+    const QString loaded = "Guard 10,11,12 13,14,15 16,17,18 19,20,21";
+    const struct {
+        const char* other;
+        const char* stored;  // after the user's write of slot 1 = 1,2,3
+        const char* says;    // empty: written silently
+    } cases[] = {
+        {"UPDATE npc_types_tint SET red3a=200, tint_set_name='Renamed' WHERE id=4",
+         "Renamed 1,2,3 13,14,15 200,17,18 19,20,21", ""},
+        {"UPDATE npc_types_tint SET grn1h=99 WHERE id=4", "Guard 10,99,12 13,14,15 16,17,18 19,20,21",
+         "Another session changed grn1h of tint set 4 since it was loaded. Nothing was written. LOAD TINT to see the "
+         "stored set."},
+        {"DELETE FROM npc_types_tint WHERE id=4", "gone",
+         "Tint set 4 is no longer in npc_types_tint: another session deleted it. Nothing was written."},
+    };
+    for (const auto& c : cases) {
+        testdb::exec("DELETE FROM npc_types_tint");
+        forms::unload_all();
+        load_guard();
+        ASSERT_EQ(guard(), loaded);
+        testdb::exec(c.other);
+        t->armour_tint[0]->setColor(colour(1, 2, 3));
+        shown().clear();
+        t->Command1_Click();
+        EXPECT_EQ(shown(), c.says[0] ? QStringList{c.says} : QStringList()) << c.other;
+        EXPECT_EQ(guard(), c.stored) << c.other;
+    }
+}
+
+// What a write sent becomes what the window knows: later writes go on working and still keep other sessions'
+// changes; a write to another id replaces that set by id.
+TEST_F(TintTool, WritesAfterALoadGoOnWorking)
+{
+    load_guard();
+    t->armour_tint[0]->setColor(colour(1, 2, 3));
+    t->Command1_Click();
+    testdb::exec("UPDATE npc_types_tint SET blu4b=250 WHERE id=4");
+    t->armour_tint[1]->setColor(colour(4, 5, 6));
+    t->Command1_Click();
+    t->armour_tint[0]->setColor(colour(7, 8, 9));
+    t->tint_name->setText("Guard II");
+    t->Command1_Click();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(guard(), "Guard II 7,8,9 4,5,6 16,17,18 19,20,250");
+    const QString before = checksum();
+    t->Command1_Click();
+    EXPECT_EQ(checksum(), before);
+
+    add_tint(5, "Other", 100);
+    t->tint_value->setText("5");
+    t->Command1_Click();
+    EXPECT_EQ(tint_row(5).mid(0, 5), (QStringList{"5", "Guard II", "7", "8", "9"}));
+    EXPECT_EQ(tint_row(5)[11], "19") << "slot 4 as the boxes show it";
+}
+
+// A change that commits while the write waits for the set's row is seen by the write's locking read.
+TEST_F(TintTool, AChangeCommittedWhileTheWriteWaitsIsSeen)
+{
+    load_guard();
+    t->armour_tint[0]->setColor(colour(1, 2, 3));
+    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types_tint SET red1h=99 WHERE id=4"}));
+    t->Command1_Click();
+    other.join();
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Another session changed red1h of tint set 4")) << shown()[0].toStdString();
+    EXPECT_EQ(guard(), "Guard 99,11,12 13,14,15 16,17,18 19,20,21");
+}
+
+// The refusal shows after the rollback: while it is up, another session changes the same row at once.
+TEST_F(TintTool, NoRowIsHeldWhileTheRefusalIsShown)
+{
+    load_guard();
+    testdb::exec("UPDATE npc_types_tint SET red1h=99 WHERE id=4");
+    t->armour_tint[0]->setColor(colour(1, 2, 3));
+    ui::script::end();
+    QString failure = "box not shown";
+    QTimer::singleShot(0, [&] {
+        failure.clear();
+        try {
+            data::Connection other;
+            other.ConnectionString = testdb::connection_string();
+            other.Open();
+            other.Execute("SET SESSION innodb_lock_wait_timeout=1");
+            other.Execute("UPDATE npc_types_tint SET grn9x=5 WHERE id=4");
+        } catch (const data::DbError& e) {
+            failure = e.message();
+        }
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    t->Command1_Click();
+    ui::script::begin();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(tint_row(4)[27], "5");
+}
+
+// Another session holding the set's row longer than the editor waits: the write gives up in about ten seconds and
+// says so in words.
+TEST_F(TintTool, ARowHeldByAnotherSessionStopsTheWriteInWords)
+{
+    load_guard();
+    std::atomic<bool> done{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE npc_types_tint SET grn9x=5 WHERE id=4");
+        s.started();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    t->armour_tint[0]->setColor(colour(1, 2, 3));
+    QElapsedTimer clock;
+    clock.start();
+    t->Command1_Click();
+    const qint64 took = clock.elapsed();
+    done = true;
+    holder.join();
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing the tint set", {}, "Write it again")});
+    EXPECT_EQ(guard(), "Guard 10,11,12 13,14,15 16,17,18 19,20,21");
 }
 
 // ---- giving an NPC the set ----

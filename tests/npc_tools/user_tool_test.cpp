@@ -133,14 +133,18 @@ TEST_F(UserTools, BodyTypesShowOneLinePerItemOfTheFile)
     EXPECT_EQ(lines().first(), "Gender ID's and Gender") << "the last list stays";
 }
 
-TEST_F(UserTools, ExpModifierWritesTheNumberTheAnswerStartsWithIntoEveryRuleset)
+// The answer must be a number wholly; 0 and an empty answer (also what Cancel gives) end silently.
+TEST_F(UserTools, ExpModifierWritesTheAnswerIntoEveryRulesetWhenItIsWhollyANumber)
 {
+    const QString refused = "The answer to \"New value?\" holds \"%1\", which is not a number. Nothing was changed.";
     const struct {
         const char* answer;
-        const char* written;  // nullptr: nothing written, nothing more said
+        const char* written;  // nullptr: nothing written
+        QString says = {};    // said after the question; empty: nothing more
     } cases[] = {
-        {"0", nullptr}, {"abc", nullptr}, {"", nullptr},  // an empty answer is also what Cancel gives
-        {"1.5", "1.5"}, {"2x", "2"},      {" 0.25 per kill", "0.25"}, {"-3", "-3"},
+        {"0", nullptr}, {"", nullptr}, {"abc", nullptr, refused.arg("abc")}, {"2x", nullptr, refused.arg("2x")},
+        {" 0.25 per kill", nullptr, refused.arg(" 0.25 per kill")},
+        {"1.5", "1.5"}, {" 2 ", "2"}, {"-3", "-3"},
         // the text the message shows is what is stored, not the number
         {"123456789012345678901", "1.23456789012346E+20"}, {"-0.000001", "-1E-06"},
     };
@@ -156,6 +160,8 @@ TEST_F(UserTools, ExpModifierWritesTheNumberTheAnswerStartsWithIntoEveryRuleset)
         const QString value = c.written ? c.written : "0.65";
         if (c.written)
             said << QString("Completed! - EXP Modifier Changed To:") + c.written;
+        if (!c.says.isEmpty())
+            said << c.says;
         EXPECT_EQ(shown(), said) << c.answer;
         EXPECT_EQ(rules(), (QStringList{"0 Character:ExpMultiplier " + value, "0 Character:MaxLevel 65",
                                         "1 Character:ExpMultiplier " + value}))
