@@ -345,8 +345,7 @@ void Grid_Edit::Savex_Click()
     // Every row Save writes is locked before the first write, the grids before their waypoints, each by
     // ascending key: two Saves of one grid list wait for each other instead of deadlocking.
     const auto check = [&] {
-        now = grid_stored::lock(*Module1::db_conn, p.zone, written + (points_of ? QList{p.target} : QList<qint64>{}),
-                                points_of);
+        now = grid_stored::lock(*Module1::db_conn, p.zone, written, points_of);
         return stored_problem(p, now);
     };
     spawn_db::TouchedRows touched(touched_parts(p.zone, written, p.target, p.write_points));

@@ -38,6 +38,8 @@ QVariantList kept(const QVariantList& values)
 
 Stored lock(data::Connection& conn, qint32 zone, QList<qint64> ids, std::optional<qint64> waypoints_of)
 {
+    if (waypoints_of)
+        ids << *waypoints_of;  // the parent of the waypoints
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     QStringList parts;
