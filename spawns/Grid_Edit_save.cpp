@@ -8,6 +8,7 @@
 #include "loot_db.h"
 #include "numbers.h"
 #include "spawn_db.h"
+#include "StaysChanged.h"
 
 #include <QApplication>
 #include <QHash>
@@ -314,9 +315,10 @@ QString Grid_Edit::stored_problem(SavePlan& p, const grid_stored::Stored& now)
     QStringList changed = type_changes(p.edits, types_read_, now.grids);
     const bool types_changed = !changed.isEmpty();
     if (p.compared) {
-        const QStringList points = grid_stored::waypoint_changes(waypoints_read_, now.waypoints);
+        const QString points = stays_changed::row_changes(waypoints_read_, now.waypoints, QStringLiteral("waypoint"),
+                                                          grid_stored::point_columns());
         if (!points.isEmpty())
-            changed << QStringLiteral("the waypoints of grid %1 (%2)").arg(p.target).arg(points.join(QStringLiteral(", ")));
+            changed << QStringLiteral("the waypoints of grid %1 (%2)").arg(p.target).arg(points);
         p.points_changed = !points.isEmpty();
     }
     if (changed.isEmpty())

@@ -11,8 +11,6 @@ namespace grid_stored {
 
 namespace {
 
-const QStringList kPointColumns = {"x", "y", "z", "heading", "pause"};
-
 // Each part's columns take places of their own in the united result (NULL in the other part's rows), so that
 // every column keeps its own type and reads as the window's loads read it.
 QString grid_part(int count)
@@ -70,31 +68,6 @@ Stored lock(data::Connection& conn, qint32 zone, QList<qint64> ids, std::optiona
     }
     rs.Close();
     return s;
-}
-
-QStringList waypoint_changes(const Rows& read, const Rows& now)
-{
-    QList<qint64> numbers = read.keys() + now.keys();
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    QStringList out;
-    for (qint64 n : numbers) {
-        QString what;
-        if (!now.contains(n)) {
-            what = QStringLiteral("deleted");
-        } else if (!read.contains(n)) {
-            what = QStringLiteral("added");
-        } else {
-            QStringList columns;
-            for (int k = 0; k < kPointColumns.size(); ++k)
-                if (read[n][k] != now[n][k])
-                    columns << kPointColumns[k];
-            what = columns.join(QStringLiteral(", "));
-        }
-        if (!what.isEmpty())
-            out << QStringLiteral("waypoint %1 (%2)").arg(n).arg(what);
-    }
-    return out;
 }
 
 }  // namespace grid_stored

@@ -37,8 +37,11 @@ QVariantList kept(const QVariantList& values);
 // and keeps them (and the gaps between the waypoints) from changing until the transaction ends.
 Stored lock(data::Connection& conn, qint32 zone, QList<qint64> ids, std::optional<qint64> waypoints_of);
 
-// The waypoints whose stored row differs from the one read, in words: "waypoint 2 (x, pause)",
-// "waypoint 7 (added)", "waypoint 3 (deleted)"; by number.
-QStringList waypoint_changes(const Rows& read, const Rows& now);
+// The names of a waypoint's values in Rows.
+inline const QStringList& point_columns()
+{
+    static const QStringList columns = {"x", "y", "z", "heading", "pause"};
+    return columns;
+}
 
 }  // namespace grid_stored

@@ -23,11 +23,11 @@ TEST_F(GridEdit, ChangesCommittedAfterTheReadAreKept)
         const char* waypoint;  // waypoint 2 of grid 1 afterwards
     } cases[] = {
         {{"UPDATE grid_entries SET y=99 WHERE zoneid=68 AND gridid=1 AND number=2"}, false,
-         "the waypoints of grid 1 (waypoint 2 (y)). Nothing was saved, so that its changes are kept. The window now "
+         "the waypoints of grid 1 (waypoint 2 (y) changed). Nothing was saved, so that its changes are kept. The window now "
          "shows the stored waypoints.",
          "0/1,3/2,1/0", "2,20,99,22,23,0,0"},
         {{"INSERT INTO grid_entries (gridid, zoneid, number, x) VALUES (1,68,9,1)"}, true,
-         "the waypoints of grid 1 (waypoint 9 (added)). Nothing was saved, so that its changes are kept. The window "
+         "the waypoints of grid 1 (waypoint 9 added). Nothing was saved, so that its changes are kept. The window "
          "now shows the stored waypoints.",
          "0/1,3/2,1/0", "2,20,21,22,23,0,0"},
         {{"UPDATE grid SET type=1 WHERE zoneid=68 AND id=2"}, false,
