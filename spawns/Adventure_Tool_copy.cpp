@@ -89,7 +89,8 @@ void undo_copy(const QHash<qint32, qint32>& npc_map, const QHash<qint32, qint32>
                      {"spawn2", "DELETE FROM spawn2 WHERE id IN (%1)", points},
                      {"spawngroup", "DELETE FROM spawngroup WHERE id IN (%1)", groups},
                      {"npc_types", "DELETE FROM npc_types WHERE id IN (%1)", npcs}};
-        const QStringList plain = loot::tables_without_transactions({"spawnentry", "spawn2", "spawngroup", "npc_types"});
+        const QStringList plain =
+            loot::tables_without_transactions({"spawnentry", "spawn2", "spawngroup", "npc_types"});
         for (const auto& a : added)
             if (plain.contains(QLatin1String(a.table)))
                 spawn_db::for_each_batch(QLatin1String(a.sql), {}, a.ids);

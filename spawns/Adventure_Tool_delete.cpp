@@ -16,8 +16,7 @@ namespace {
 // What a delete stopped by another session's rows leaves: nothing, unless some tables keep no transactions.
 QString kept_by_delete()
 {
-    const QStringList plain = loot::tables_without_transactions(
-        {QStringLiteral("npc_types"), QStringLiteral("spawn2"), QStringLiteral("spawnentry"), QStringLiteral("spawngroup")});
+    const QStringList plain = loot::tables_without_transactions({"npc_types", "spawn2", "spawnentry", "spawngroup"});
     if (plain.isEmpty())
         return QStringLiteral("Nothing was deleted.");
     return QStringLiteral("%1 no transactions, so what the delete removed from %2 before it stopped stays removed.")
@@ -84,8 +83,8 @@ void Adventure_Tool::del_npc_Click()
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         caption(idle, true);
-        ui::msg_box(shared_db::failure_text(QStringLiteral("The delete"), e, e.lock_conflict() ? kept_by_delete() : QString(),
-                                            kRunAgain));
+        const QString kept = e.lock_conflict() ? kept_by_delete() : QString();
+        ui::msg_box(shared_db::failure_text(QStringLiteral("The delete"), e, kept, kRunAgain));
         return;
     }
     c.Close();

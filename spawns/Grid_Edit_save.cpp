@@ -80,14 +80,13 @@ void write_waypoints(qint32 zone, qint64 grid, const QList<QVariantList>& rows,
         else
             updates << (QVariantList{key_of.value(i, *stored_as[i])} + rows[i]);
     }
-    spawn_db::update_by_key(QStringLiteral("grid_entries"), QStringLiteral("number"), grid_stored::entry_columns().mid(2), updates,
-                            in_grid, where);
+    spawn_db::update_by_key(QStringLiteral("grid_entries"), QStringLiteral("number"),
+                            grid_stored::entry_columns().mid(2), updates, in_grid, where);
     spawn_db::insert_rows(QStringLiteral("grid_entries"), grid_stored::entry_columns(), added);
 }
 
 // A row of the grid list whose types the user changed: only those are written.
 struct TypeEdit {
-    int row;                     // in the grid list
     qint64 id;
     QVariantList cells;          // type, type2 as shown
     std::array<bool, 2> changed; // which of them differ from what was read
@@ -102,7 +101,7 @@ QList<TypeEdit> type_edits(const QList<QVariantList>& types, const grid_stored::
     for (int i = 0; i < types.size(); ++i) {
         const qint64 id = types[i][0].toLongLong();
         const QVariantList was = read.value(id);
-        TypeEdit e{i + 1, id, types[i].mid(1, 2), {}, !was.isEmpty()};
+        TypeEdit e{id, types[i].mid(1, 2), {}, !was.isEmpty()};
         for (int c = 0; c < 2; ++c)
             e.changed[c] = !e.read || e.cells[c].toDouble() != was[c].toDouble();
         if (e.changed[0] || e.changed[1])

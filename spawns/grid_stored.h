@@ -33,8 +33,9 @@ QVariantList kept(const QVariantList& values);
 
 // Locks and reads, in the one order every Save takes its locks: first the rows of the zone's grids `ids` and of
 // grid `waypoints_of`, ascending by id, then the waypoints of grid `waypoints_of` (none: no waypoints), ascending
-// by number; one statement. Inside a transaction it waits for another session's uncommitted change to these rows, then sees it,
-// and keeps them (and the gaps between the waypoints) from changing until the transaction ends.
+// by number; one statement. Inside a transaction it waits for another session's uncommitted change to these
+// rows, then sees it, and keeps them (and the gaps between the waypoints) from changing until the transaction
+// ends.
 Stored lock(data::Connection& conn, qint32 zone, QList<qint64> ids, std::optional<qint64> waypoints_of);
 
 // The names of a waypoint's values in Rows.

@@ -470,10 +470,10 @@ TEST_F(ZoneVersion, RowsHeldByAnotherSessionStopTheToolInWords)
         done = true;
         other.join();
         EXPECT_LT(ms, 15000) << (copying ? "copy" : "delete");
-        EXPECT_EQ(shown(), QStringList{copying ? shared_db::other_session_text("The copy", "Nothing of this copy was kept.",
-                                                                                "Run it again")
-                                               : shared_db::other_session_text("The delete", "Nothing was deleted.",
-                                                                                "Run it again")});
+        const QString said = copying ? shared_db::other_session_text("The copy", "Nothing of this copy was kept.",
+                                                                      "Run it again")
+                                     : shared_db::other_session_text("The delete", "Nothing was deleted.", "Run it again");
+        EXPECT_EQ(shown(), QStringList{said});
         EXPECT_EQ(t->startx->Caption(), idle);
         EXPECT_EQ(checksums(), before);
     }

@@ -34,8 +34,8 @@ TEST_F(GridEdit, ChangesCommittedAfterTheReadAreKept)
          "the wander type of grid 2 (3 when the list was read, now 1). Nothing was saved, so that its changes are "
          "kept. Load Zone Grids to see the stored types.",
          "0/1,1/2,1/0", "2,20,21,22,23,0,0"},
-        {{"UPDATE grid SET type2=0 WHERE zoneid=68 AND id=2", "UPDATE grid SET type=2 WHERE zoneid=68 AND id=7"}, true,
-         "Completed!", "0/1,0/0,2/0", "2,20,21,22,23,0,0"},
+        {{"UPDATE grid SET type2=0 WHERE zoneid=68 AND id=2", "UPDATE grid SET type=2 WHERE zoneid=68 AND id=7"},
+         true, "Completed!", "0/1,0/0,2/0", "2,20,21,22,23,0,0"},
     };
     for (const auto& c : cases) {
         TearDown();
