@@ -7,6 +7,7 @@
 #include "SharedDb.h"
 #include "Window.h"
 #include "loot_db.h"
+#include "numbers.h"
 #include "zone_version.h"
 
 #include <QGridLayout>
@@ -128,20 +129,22 @@ void Adventure_Tool::flush()
 bool Adventure_Tool::read_version_box(QLineEdit* box, const QString& name, const QStringList& tables,
                                       qint64& version)
 {
-    if (!zone_version::read_version(box->text(), version)) {
-        ui::msg_box(QStringLiteral("\"%1\" must be a whole version number, not \"%2\". Nothing was read or written.")
-                        .arg(name, box->text()));
+    double typed = 0;
+    const QString problem = text::typed_number(QStringLiteral("The box ") + name, box->text(), true, typed);
+    if (!problem.isEmpty()) {
+        ui::msg_box(problem + QStringLiteral(" Nothing was read or written."));
         return false;
     }
     try {
         for (const QString& table : tables) {
-            const QString refusal = types_.refusal(Module1::db_conn, table, QStringLiteral("version"), version,
+            const QString refusal = types_.refusal(Module1::db_conn, table, QStringLiteral("version"), typed,
                                                    QStringLiteral("\"%1\" (%2)").arg(name, table));
             if (!refusal.isEmpty()) {
                 ui::msg_box(refusal + QStringLiteral(" Nothing was read or written."));
                 return false;
             }
         }
+        version = qint64(typed);
     } catch (const data::DbError& e) {
         shared_db::show_failure(QStringLiteral("The version check"), e);
         return false;

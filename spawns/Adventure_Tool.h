@@ -2,6 +2,7 @@
 
 #include "ColumnTypes.h"
 #include "CrLfTextBox.h"
+#include "DbError.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +13,9 @@
 #include <utility>
 
 class ButtonEx;
+
+// What the tool's messages about another session's rows ask the user to do.
+inline const QString kRunAgain = QStringLiteral("Run it again");
 
 // The zone version tool: reports on a zone's versions, copies a version into a new one, deletes a version.
 class Adventure_Tool : public QWidget {
@@ -47,6 +51,7 @@ private:
     void copy_spawn_groups(CopyRun& run);
     void copy_spawn_points(CopyRun& run);
     void copy_spawn_entries(CopyRun& run);
+    void copy_failed(CopyRun& run, const QString& idle, const QString& step, const data::DbError& e);
     bool check_group_names(const CopyRun& run);
     bool check_new_ids(const CopyRun& run);
     void start_log();

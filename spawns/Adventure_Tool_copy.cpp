@@ -64,11 +64,14 @@ struct Adventure_Tool::CopyRun {
     QHash<qint32, qint32> npc_map;
     QHash<qint32, qint32> group_map;
     QVariantList new_points;
+    QString note;  // a message for the user, shown after the transaction
 };
 
 namespace {
 
 // Takes a failed copy back: the transaction, and on tables without transactions the rows it added, by their ids.
+// Tables with transactions are left alone: the rollback took the rows back, and a delete there could wait again
+// for the rows of the session that stopped the copy.
 void undo_copy(const QHash<qint32, qint32>& npc_map, const QHash<qint32, qint32>& group_map, const QVariantList& points)
 {
     shared_db::roll_back();
@@ -78,10 +81,19 @@ void undo_copy(const QHash<qint32, qint32>& npc_map, const QHash<qint32, qint32>
             groups << g;
         for (qint32 n : npc_map)
             npcs << n;
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID IN (%1)"), {}, groups);
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawn2 WHERE id IN (%1)"), {}, points);
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawngroup WHERE id IN (%1)"), {}, groups);
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM npc_types WHERE id IN (%1)"), {}, npcs);
+        const struct {
+            const char* table;
+            const char* sql;
+            const QVariantList& ids;
+        } added[] = {{"spawnentry", "DELETE FROM spawnentry WHERE spawngroupID IN (%1)", groups},
+                     {"spawn2", "DELETE FROM spawn2 WHERE id IN (%1)", points},
+                     {"spawngroup", "DELETE FROM spawngroup WHERE id IN (%1)", groups},
+                     {"npc_types", "DELETE FROM npc_types WHERE id IN (%1)", npcs}};
+        const QStringList plain =
+            loot::tables_without_transactions({"spawnentry", "spawn2", "spawngroup", "npc_types"});
+        for (const auto& a : added)
+            if (plain.contains(QLatin1String(a.table)))
+                spawn_db::for_each_batch(QLatin1String(a.sql), {}, a.ids);
     } catch (const data::DbError&) {
     }
 }
@@ -205,6 +217,7 @@ void Adventure_Tool::startx_Click()
     }
 
     QString step = QStringLiteral("Error in npc_types Table");
+    const QString idle = startx->Caption();
     try {
         c.BeginTrans();
         copy_npcs(run);
@@ -217,20 +230,29 @@ void Adventure_Tool::startx_Click()
         copy_spawn_entries(run);
         c.CommitTrans();
     } catch (const StepFailed& f) {
-        undo_copy(run.npc_map, run.group_map, run.new_points);
-        flush();
-        ui::msg_box(f.message + QStringLiteral("\r\n") + f.error.message() + QStringLiteral("\r\nNothing of this copy was kept."));
+        copy_failed(run, idle, f.message, f.error);
         return;
     } catch (const data::DbError& e) {
-        undo_copy(run.npc_map, run.group_map, run.new_points);
-        flush();
-        ui::msg_box(step + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\nNothing of this copy was kept."));
+        copy_failed(run, idle, step, e);
         return;
     }
     flush();
+    if (!run.note.isEmpty())
+        ui::msg_box(run.note);
     ui::msg_box(QStringLiteral("Completed ok!"));
     log(QStringLiteral("ALL COMPLETED!"));
     flush();
+}
+
+// A statement of the copy was refused: the copy is taken back, the working caption goes, and the message says
+// why; another session's rows are named as such.
+void Adventure_Tool::copy_failed(CopyRun& run, const QString& idle, const QString& step, const data::DbError& e)
+{
+    undo_copy(run.npc_map, run.group_map, run.new_points);
+    caption(idle, true);
+    const QString kept = QStringLiteral("Nothing of this copy was kept.");
+    ui::msg_box(e.lock_conflict() ? shared_db::failure_text(QStringLiteral("The copy"), e, kept, kRunAgain)
+                                  : step + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\n") + kept);
 }
 
 void Adventure_Tool::copy_npcs(CopyRun& run)
@@ -269,7 +291,7 @@ void Adventure_Tool::copy_spawn_groups(CopyRun& run)
 {
     group_id_map.clear();
     if (run.groups.isEmpty()) {
-        ui::msg_box(QStringLiteral("No SpawnGroups meet Criteria -- aborting."));
+        run.note = QStringLiteral("No SpawnGroups meet Criteria -- aborting.");  // shown once the copy ends
         return;
     }
     // Above every group id in use, also by spawn points and members whose group row is missing.

@@ -4,10 +4,28 @@
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
+#include "StaysChanged.h"
+#include "loot_db.h"
 #include "spawn_db.h"
 #include "zone_version.h"
 
 #include <QSet>
+
+namespace {
+
+// What a delete stopped by another session's rows leaves: nothing, unless some tables keep no transactions.
+QString kept_by_delete()
+{
+    const QStringList plain = loot::tables_without_transactions({"npc_types", "spawn2", "spawnentry", "spawngroup"});
+    if (plain.isEmpty())
+        return QStringLiteral("Nothing was deleted.");
+    return QStringLiteral("%1 no transactions, so what the delete removed from %2 before it stopped stays removed.")
+        .arg(plain.size() == 1 ? QStringLiteral("The table %1 keeps").arg(plain[0])
+                               : QStringLiteral("The tables %1 keep").arg(stays_changed::listed(plain)),
+             plain.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+}  // namespace
 
 void Adventure_Tool::del_npc_Click()
 {
@@ -17,6 +35,7 @@ void Adventure_Tool::del_npc_Click()
     if (!read_version_box(Text1, QStringLiteral("Version# of the delete"), {QStringLiteral("spawn2")}, v))
         return;
     const QString z = Text2->text();
+    const QString idle = startx->Caption();
     start_log();
     auto& c = *Module1::db_conn;
     try {
@@ -63,8 +82,9 @@ void Adventure_Tool::del_npc_Click()
         c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        flush();
-        shared_db::show_failure(QStringLiteral("The delete"), e);
+        caption(idle, true);
+        const QString kept = e.lock_conflict() ? kept_by_delete() : QString();
+        ui::msg_box(shared_db::failure_text(QStringLiteral("The delete"), e, kept, kRunAgain));
         return;
     }
     c.Close();

@@ -119,6 +119,7 @@ void Grid_Edit::empty_waypoints()
 {
     grids->Clear();
     points_.clear();
+    waypoints_read_.clear();
     shown_.reset();
 }
 
@@ -132,6 +133,7 @@ void Grid_Edit::load_grids()
     if (!shared_db::reopen())
         return;
     allgrids->Clear();
+    types_read_.clear();
     const QString zone = zonename->text();
     auto& rs = *Module1::db_rs;
     try {
@@ -151,9 +153,11 @@ void Grid_Edit::load_grids()
         Module1::record_count = rs.RecordCount();
         if (rs.RecordCount() > 0) {
             allgrids->setRowCount(rs.RecordCount());
-            for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
+            for (int row = 1; !rs.Eof(); ++row, rs.MoveNext()) {
                 for (int c = 1; c <= 3; ++c)
                     allgrids->setCellValue(row, c, rs.Fields(c - 1));
+                types_read_.insert(rs.Fields(0).toLongLong(), grid_stored::kept({rs.Fields(1), rs.Fields(2)}));
+            }
             rs.Close();
         } else {
             rs.Close();
@@ -194,6 +198,7 @@ void Grid_Edit::showmethegrid_grids(qint32 gridnumber)
                 grids->setCellValue(row, 2 + k, std::floor(p.stored[k]));
             }
             grids->setCellValue(row, 6, rs.Fields(5));
+            waypoints_read_.insert(*p.number, grid_stored::kept(rs.row().mid(1, 5)));
         }
         rs.Close();
     } catch (const data::DbError& e) {

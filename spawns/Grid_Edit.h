@@ -2,6 +2,7 @@
 
 #include "ColumnTypes.h"
 #include "IGrid.h"
+#include "grid_stored.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,11 +80,17 @@ private:
     qint32 zone_id() const;
     QString read_waypoints(bool skip_empty_pause, QList<QVariantList>& rows, QList<int>* grid_rows = nullptr);
     QString read_grid_types(QList<QVariantList>& types, qint64& target);
-    void remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows);
+    struct SavePlan;
+    bool read_save(SavePlan& p);
+    QString stored_problem(SavePlan& p, const grid_stored::Stored& now);
+    void remember_saved(const QList<QVariantList>& rows, const QList<int>& grid_rows, const grid_stored::Rows& saved);
     void show_stored_types();
+    void show_types(const grid_stored::Rows& stored);
 
     std::optional<Shown> shown_;
     QVector<PointRow> points_;  // one per row of `grids`
+    grid_stored::Rows types_read_;      // the listed grids' types as read
+    grid_stored::Rows waypoints_read_;  // the shown grid's waypoints as read
     column_types::ColumnTypes types_{{"grid", "grid_entries"}};  // read on the first save or copy
 };
 

@@ -2,7 +2,6 @@
 
 #include "Module1.h"
 
-#include <QRegularExpression>
 
 namespace zone_version {
 
@@ -65,16 +64,6 @@ QList<qint32> group_list(const QString& zone, qint64 version, QSet<qint32>& used
                    QStringLiteral(") g JOIN spawn2 o ON o.spawngroupID = g.spawngroupID GROUP BY g.spawngroupID "
                                   "ORDER BY g.spawngroupID"),
                {zone, version, zone, version}, &used_elsewhere);
-}
-
-bool read_version(const QString& text, qint64& version)
-{
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    const QString t = text.trimmed();
-    bool ok = false;
-    if (whole.match(t).hasMatch())
-        version = t.toLongLong(&ok);
-    return ok;
 }
 
 }  // namespace zone_version

@@ -19,7 +19,4 @@ QList<qint32> group_list(const QString& zone, qint64 version);
 QList<qint32> npc_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere);
 QList<qint32> group_list(const QString& zone, qint64 version, QSet<qint32>& used_elsewhere);
 
-// A version box: a whole number (which versions the tables hold, the server's column types tell).
-bool read_version(const QString& text, qint64& version);
-
 }  // namespace zone_version

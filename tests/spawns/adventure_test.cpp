@@ -3,9 +3,11 @@
 #include "Forms.h"
 #include "Lenient.h"
 #include "ModuleFixture.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -182,10 +184,24 @@ TEST_F(ZoneVersion, ReportOfAnEmptyZone)
     EXPECT_TRUE(t->startx->Enabled());
 }
 
+// A version box decides what is read, copied and deleted: its text must be wholly a whole number, with only the
+// server's blanks around it; a refusal names the box and any character that cannot be seen.
 TEST_F(ZoneVersion, VersionBoxesMustBeWholeNumbers)
 {
     const QString before = checksums();
-    for (const char* bad : {"", "abc", "1.5", "1e3", "--1"}) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"", "\"\", which is not a number."},
+        {"abc", "\"abc\", which is not a number."},
+        {"1.5", "\"1.5\", which is not a whole number."},
+        {"--1", "\"--1\", which is not a number."},
+        {"1,500", "\"1,500\", which is not a number."},
+        {"\u00A01", "\"\u00A01\" (with a no-break space (U+00A0) in it), which is not a number."},
+    };
+    for (const auto& c : cases) {
+        const QString bad = QString::fromUtf8(c.text);
         Adventure_Tool* t = tool();
         t->out->setText("LOG:");
         t->version_select->setText(bad);
@@ -196,13 +212,17 @@ TEST_F(ZoneVersion, VersionBoxesMustBeWholeNumbers)
         emit t->startx->Click();
         t->Text1->setText(bad);
         emit t->del_npc->clicked();
-        ASSERT_EQ(shown().size(), 4) << bad;
-        EXPECT_TRUE(shown()[0].startsWith("\"Source Version#\" must be a whole version number")) << bad;
-        EXPECT_TRUE(shown()[2].startsWith("\"New Version#\" must be a whole version number")) << bad;
-        EXPECT_TRUE(shown()[3].contains(QString("not \"%1\"").arg(bad))) << bad;
+        const QString said = " holds " + QString::fromUtf8(c.said) + " Nothing was read or written.";
+        EXPECT_EQ(shown(), (QStringList{"The box Source Version#" + said, "The box Source Version#" + said,
+                                        "The box New Version#" + said, "The box Version# of the delete" + said}));
         EXPECT_EQ(t->out->text(), "LOG:");
         EXPECT_EQ(checksums(), before);
     }
+    // Any whole number the server reads: " 1e3 " is version 1000.
+    Adventure_Tool* t = tool();
+    t->version_select->setText(" 1e3 ");
+    emit t->ButtonEx2->Click();
+    EXPECT_TRUE(t->out->text().contains("DETAILS of ZONE:mmca  -- VERSION:1000\r\n")) << t->out->text().toStdString();
 }
 
 // The version boxes take what the version columns hold, as the server reports their types: a lenient server
@@ -418,6 +438,45 @@ TEST_F(ZoneVersion, FailedCopyKeepsNothingOnEitherEngine)
     exec("DROP TRIGGER refuse_members");
     for (const char* table : {"npc_types", "spawngroup", "spawnentry", "spawn2"})
         exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(table));
+}
+
+// Another session holds a spawn point of the version and does not finish: the copy and the delete give up after
+// the lock wait, say so in words, keep nothing and take their working caption away.
+TEST_F(ZoneVersion, RowsHeldByAnotherSessionStopTheToolInWords)
+{
+    for (const bool copying : {true, false}) {
+        const QString before = checksums();
+        std::atomic<bool> done{false};
+        OtherSession other([&done](OtherSession& s) {
+            s.conn().BeginTrans();
+            s.conn().Execute("UPDATE spawn2 SET x=7 WHERE id=802");
+            s.started();
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            s.conn().RollbackTrans();
+        });
+        Adventure_Tool* t = tool();
+        const QString idle = t->startx->Caption();
+        QElapsedTimer took;
+        took.start();
+        if (copying) {
+            copy("1", "20");
+        } else {
+            t->Text2->setText("mmca");
+            t->Text1->setText("1");
+            emit t->del_npc->clicked();
+        }
+        const qint64 ms = took.elapsed();
+        done = true;
+        other.join();
+        EXPECT_LT(ms, 15000) << (copying ? "copy" : "delete");
+        const QString said = copying ? shared_db::other_session_text("The copy", "Nothing of this copy was kept.",
+                                                                      "Run it again")
+                                     : shared_db::other_session_text("The delete", "Nothing was deleted.", "Run it again");
+        EXPECT_EQ(shown(), QStringList{said});
+        EXPECT_EQ(t->startx->Caption(), idle);
+        EXPECT_EQ(checksums(), before);
+    }
 }
 
 // ---- delete ----

@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include "Grid_Edit.h"
+#include "grid_fixture.h"
 #include "Lenient.h"
 #include "LiteBtnCtrl.h"
 #include "ModuleFixture.h"
@@ -10,59 +11,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// Zone butcher (68) with grids 1, 2 and 7; zone qeynos2 (2) with grid 1; zone oasis (37) without grids.
-class GridEdit : public ModuleFixture {
-protected:
-    void SetUp() override
-    {
-        ModuleFixture::SetUp();
-        testdb::exec("INSERT INTO zone (short_name, long_name, zoneidnumber) VALUES ('butcher','Butcherblock',68),"
-                     "('qeynos2','North Qeynos',2),('oasis','Oasis',37)");
-        testdb::exec("INSERT INTO grid (id, zoneid, type, type2) VALUES (1,68,0,1),(2,68,3,2),(7,68,1,0),(1,2,2,2)");
-        testdb::exec("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause, centerpoint) VALUES "
-                     "(1,68,1,10.75,-0.5,3.25,127.5,10,1),(1,68,2,20,21,22,23,0,0),(1,68,5,-12.25,12.75,0,0,30,1),"
-                     "(2,68,1,100,100,100,0,0,0),(1,2,1,-5,-5,-5,0,0,0),(1,2,2,-6,-6,-6,0,0,0)");
-    }
-    void TearDown() override
-    {
-        forms::unload_all();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ModuleFixture::TearDown();
-    }
-    Grid_Edit* editor() { return forms::get<Grid_Edit>(); }
-    static QStringList row(const qv::IGrid* g, int r)
-    {
-        QStringList out;
-        for (int c = 1; c <= g->ColCount(); ++c)
-            out << g->CellText(r, c);
-        return out;
-    }
-    static QStringList rows_of(const qv::IGrid* g)
-    {
-        QStringList out;
-        for (int r = 1; r <= g->RowCount(); ++r)
-            out << row(g, r).join(',');
-        return out;
-    }
-    static QStringList entries(int zone, int grid)
-    {
-        QStringList out;
-        for (const auto& r : testdb::rows(QString("SELECT number, x*1e0, y*1e0, z*1e0, heading*1e0, pause, centerpoint "
-                                                  "FROM grid_entries WHERE zoneid=%1 AND gridid=%2 ORDER BY number")
-                                              .arg(zone)
-                                              .arg(grid)))
-            out << r.join(',');
-        return out;
-    }
-    static QString checksums()
-    {
-        QStringList out;
-        for (const auto& r : testdb::rows("CHECKSUM TABLE grid, grid_entries"))
-            out << r.join(':');
-        return out.join('|');
-    }
-};
 
 TEST_F(GridEdit, LoadListsButcherAndShowsWaypointsRoundedDown)
 {
@@ -359,6 +307,12 @@ TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothingOnEitherEngineOrServer)
         {1, 1, 2, "1e39", "Row 1 of the waypoint list: \"x\" cannot hold \"1e39\""},
         {0, 2, 2, "fast", "Row 2 of the grid list: \"wonder type\" must hold a number"},
         {0, 2, 2, "3000000000", "Row 2 of the grid list: \"wonder type\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647"},
+        // Typed fractions for whole-number columns are refused, never rounded; unseen characters are named.
+        {1, 2, 6, "2.5", "Row 2 of the waypoint list: \"pause\" cannot hold \"2.5\": it holds whole numbers from 0 to 65535."},
+        {1, 3, 1, "2.5", "Row 3 of the waypoint list: \"waypoint\" cannot hold \"2.5\": it holds whole numbers"},
+        {0, 3, 3, "0.5", "Row 3 of the grid list: \"pause type\" cannot hold \"0.5\": it holds whole numbers"},
+        {1, 3, 2, "\u00A012", "Row 3 of the waypoint list: \"x\" must hold a number, not \"\u00A012\" (with a no-break space (U+00A0) in it)."},
+        {0, 1, 2, "1\u00A0", "Row 1 of the grid list: \"wonder type\" must hold a number, not \"1\u00A0\" (with a no-break space (U+00A0) in it)."},
     };
     Grid_Edit* e = editor();
     for (const auto& [engine, lenient] : {std::pair{"InnoDB", false}, {"MyISAM", false}, {"MyISAM", true}}) {
@@ -372,7 +326,7 @@ TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothingOnEitherEngineOrServer)
             emit e->load_zone->clicked();
             e->allgrids->user_press(1, 2);
             e->allgrids->setCellValue(3, 3, 2);  // a change that would be written first
-            (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromLatin1(c.text));
+            (c.grid == 0 ? e->allgrids : e->grids)->setCellValue(c.row, c.col, QString::fromUtf8(c.text));
             shown().clear();
             e->Savex->trigger();
             ASSERT_EQ(shown().size(), 1) << engine << " " << c.text;
