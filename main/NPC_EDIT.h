@@ -206,7 +206,8 @@ private:
 public:
 
     // ==== NPC operations, zone wipe, menus (NPC_EDIT_operations.cpp, NPC_EDIT_menus.cpp) ====
-    qint32 make_merchant_from_request(qint32& npc_id);
+    // stored_list: receives the list of an NPC found stored as a merchant already.
+    qint32 make_merchant_from_request(qint32& npc_id, QVariant* stored_list = nullptr);
     void zone_text_DblClick();
     void npc_txt_DblClick();
     // menu-section: further members below this line
