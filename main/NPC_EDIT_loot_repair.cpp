@@ -74,7 +74,8 @@ QList<qint32> npcs_without_loottable(QList<qint32> listed)
         const QList<qint32> part = ids.mid(at, kIdsPerRead);
         db_rs->Open(QStringLiteral("SELECT id, loottable_id FROM npc_types WHERE id IN (%1) ORDER BY id FOR UPDATE")
                         .arg(loot::placeholders(int(part.size()))),
-                    db_conn, data::CursorType::Static, data::LockType::ReadOnly, QVariantList(part.begin(), part.end()));
+                    db_conn, data::CursorType::Static, data::LockType::ReadOnly,
+                    QVariantList(part.begin(), part.end()));
         for (; !db_rs->Eof(); db_rs->MoveNext())
             if (db_rs->Fields(1).toLongLong() == 0)
                 without.insert(db_rs->Fields(0).toInt());

@@ -198,7 +198,8 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_lis
             } catch (const data::DbError&) {
             }
         }
-        ui::msg_box(shared_db::failure_text(QStringLiteral("Make NPC a Merchant"), e, {}, QStringLiteral("Run it again")));
+        ui::msg_box(
+            shared_db::failure_text(QStringLiteral("Make NPC a Merchant"), e, {}, QStringLiteral("Run it again")));
         return 0;
     }
 }
