@@ -159,11 +159,11 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_lis
         return 0;
     qint32 m = 0;
     bool inserted = false;
-    QString said;
     try {
         m = Module1::find_free_id(QStringLiteral("SELECT merchantid FROM merchantlist where merchantid="));
         db_conn->BeginTrans();
         const QVariantList stored = stored_merchant(npc_id);
+        QString said;
         if (stored.isEmpty()) {
             said = QStringLiteral("NPC %1 is not in the database - no merchant list made.").arg(npc_id);
         } else if (stored[0].toLongLong() == merchant_class) {
