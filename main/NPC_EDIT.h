@@ -195,9 +195,9 @@ private:
     void fill_lootstuff(qint32 lootdrop_id);
     void load_loottable_grids_of(qint32 npc_id, bool read_link);
     void fill_loottable_grids();
-    bool stored_loot_changed(bool with_table);
+    QString stored_loot_changed(bool with_table);
     void remember_saved_loot(const loot::StoredLoot& saved, bool with_table);
-    void loot_save_stopped(const QString& refusal, bool writing, bool with_table);
+    void loot_save_stopped(const data::DbError& e, bool writing, bool with_table);
     // The current loot table and lootdrop as stored, the unsaved edits gone; read_link: the NPC's link too.
     void show_stored_loot(bool read_link);
     void remember_loot_link();
@@ -206,7 +206,8 @@ private:
 public:
 
     // ==== NPC operations, zone wipe, menus (NPC_EDIT_operations.cpp, NPC_EDIT_menus.cpp) ====
-    qint32 make_merchant_from_request(qint32& npc_id);
+    // stored_list: receives the list of an NPC found stored as a merchant already.
+    qint32 make_merchant_from_request(qint32& npc_id, QVariant* stored_list = nullptr);
     void zone_text_DblClick();
     void npc_txt_DblClick();
     // menu-section: further members below this line

@@ -5,8 +5,11 @@
 #include "Random.h"
 #include "loot_cells.h"
 #include "loot_db.h"
+#include "SharedDb.h"
+#include "StaysChanged.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 using Module1::db_conn;
@@ -46,13 +49,40 @@ qint32 max_plus_one_id(const QString& table)
     return loot::round_int(loot::scalar(QStringLiteral("SELECT max(id) FROM %1").arg(table)).toDouble()) + 1;
 }
 
-QList<qint32> npcs_without_loottable(const qv::IGrid& grid)
+// The ids of the listed NPCs, in grid order, each once.
+QList<qint32> listed_npcs(const qv::IGrid& grid)
 {
     QList<qint32> ids;
     for (int row = 1; row <= grid.RowCount(); ++row)
-        if (grid.CellNumber(row, 15) == 0)
-            ids << loot::cell_int(grid, row, 1);
+        if (const qint32 id = loot::cell_int(grid, row, 1); !ids.contains(id))
+            ids << id;
     return ids;
+}
+
+// Ids bound per locking read.
+constexpr int kIdsPerRead = 1000;
+
+// The listed NPCs whose stored row has no loot table, in grid order. Their rows are read with locks (ascending
+// id) inside the repair's transaction, so that a loot table another session gave an NPC after the grid was
+// read is seen and kept, and no session changes the rows until the repair ends.
+QList<qint32> npcs_without_loottable(QList<qint32> listed)
+{
+    QList<qint32> ids = listed;
+    std::sort(ids.begin(), ids.end());
+    QSet<qint32> without;
+    for (qsizetype at = 0; at < ids.size(); at += kIdsPerRead) {
+        const QList<qint32> part = ids.mid(at, kIdsPerRead);
+        db_rs->Open(QStringLiteral("SELECT id, loottable_id FROM npc_types WHERE id IN (%1) ORDER BY id FOR UPDATE")
+                        .arg(loot::placeholders(int(part.size()))),
+                    db_conn, data::CursorType::Static, data::LockType::ReadOnly,
+                    QVariantList(part.begin(), part.end()));
+        for (; !db_rs->Eof(); db_rs->MoveNext())
+            if (db_rs->Fields(1).toLongLong() == 0)
+                without.insert(db_rs->Fields(0).toInt());
+        db_rs->Close();
+    }
+    listed.removeIf([&](qint32 id) { return !without.contains(id); });
+    return listed;
 }
 
 QList<QVariant> repair_item_candidates()
@@ -79,6 +109,24 @@ QList<QVariant> draw_repair_items(const QList<QVariant>& candidates)
     return drawn;
 }
 
+// The repair's message for a refused statement, after its rollback: what stays written where tables keep no
+// transactions, else that nothing was changed.
+QString repair_stopped(const data::DbError& e)
+{
+    QStringList plain = loot::tables_without_transactions(
+        {QStringLiteral("lootdrop"), QStringLiteral("lootdrop_entries"), QStringLiteral("loottable"),
+         QStringLiteral("loottable_entries"), QStringLiteral("npc_types")});
+    plain.sort();
+    const QString kept =
+        plain.isEmpty()
+            ? QStringLiteral("Nothing was changed.")
+            : QStringLiteral("%1 %2 no transactions: what the repair wrote there before it stopped stays.")
+                  .arg(plain.size() == 1 ? QStringLiteral("The table") : QStringLiteral("The tables"),
+                       stays_changed::listed(plain) + (plain.size() == 1 ? QStringLiteral(" keeps")
+                                                                          : QStringLiteral(" keep")));
+    return shared_db::failure_text(QStringLiteral("The repair"), e, kept, QStringLiteral("Run it again"));
+}
+
 }  // namespace
 
 void NPC_EDIT::repair_loottablesx_Click()
@@ -89,7 +137,8 @@ void NPC_EDIT::repair_loottablesx_Click()
     help->setText(QStringLiteral("WORKING..."));
     if (!loot::open_shared(false))
         return;
-    const QList<qint32> npcs = npcs_without_loottable(*NPCGRID);
+    const QList<qint32> listed = listed_npcs(*NPCGRID);
+    QString stopped;
     try {
         const QList<QVariant> candidates = repair_item_candidates();
         if (candidates.isEmpty()) {
@@ -97,6 +146,8 @@ void NPC_EDIT::repair_loottablesx_Click()
                                        "hold: nothing was repaired."));
             return;
         }
+        db_conn->BeginTrans();
+        const QList<qint32> npcs = npcs_without_loottable(listed);
         const qint32 d = max_plus_one_id(QStringLiteral("lootdrop"));
         PositionalInsert(QStringLiteral("lootdrop")).add({d, kRepairTag, 0, 0, 0, 0});
         const PositionalInsert entry(QStringLiteral("lootdrop_entries"));
@@ -114,10 +165,15 @@ void NPC_EDIT::repair_loottablesx_Click()
             link.add({t, d, 1, 1, 1, 100});
             db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"), {t, npcs[k - 1]});
         }
+        db_conn->CommitTrans();
     } catch (const data::DbError& e) {
-        ui::msg_box(QStringLiteral("The repair stopped: the database refused a statement. What ran before it "
-                                   "stays.\n%1")
-                        .arg(e.message()));
+        shared_db::roll_back();
+        stopped = repair_stopped(e);
+    }
+    // Shown once the transaction has ended, so that no row stays locked while the message waits.
+    if (!stopped.isEmpty()) {
+        help->clear();
+        ui::msg_box(stopped);
         return;
     }
     search_Click();

@@ -140,26 +140,34 @@ void NPC_EDIT::save_loot()
     data::Connection& c = *Module1::db_conn;
     bool writing = false;
     loot::StoredLoot saved;
+    QString refused;
     try {
         c.BeginTrans();
-        if (stored_loot_changed(with_table)) {
+        refused = stored_loot_changed(with_table);
+        if (!refused.isEmpty()) {
             c.RollbackTrans();
-            return;
+        } else {
+            writing = true;
+            write_items(s);
+            if (with_table) {
+                help->setText(QStringLiteral("Updating Lootdrops"));
+                help->repaint();
+                write_loottable(s, loot_npc_id);
+            }
+            // What the save leaves stored, read while its rows are still locked: a change committed after the
+            // commit is never taken for what the panel read.
+            saved = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+            c.CommitTrans();
         }
-        writing = true;
-        write_items(s);
-        if (with_table) {
-            help->setText(QStringLiteral("Updating Lootdrops"));
-            help->repaint();
-            write_loottable(s, loot_npc_id);
-        }
-        // What the save leaves stored, read while its rows are still locked: a change committed after the
-        // commit is never taken for what the panel read.
-        saved = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
-        c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        loot_save_stopped(e.message(), writing, with_table);
+        loot_save_stopped(e, writing, with_table);
+        return;
+    }
+    // Messages wait until the transaction has ended: no other session waits for the rows meanwhile.
+    if (!refused.isEmpty()) {
+        help->clear();
+        ui::msg_box(refused);
         return;
     }
     remember_saved_loot(saved, with_table);
@@ -169,31 +177,32 @@ void NPC_EDIT::save_loot()
     help->setText(kSaved);
 }
 
-// Compares the stored rows the save writes over with what the panel read; when they differ, says what changed
-// and lets column 15 of the NPC's grid rows follow its stored link, so that a new selection shows the stored loot.
-// The rows are read with locks inside the save's transaction: a change another session has not committed yet
-// is waited for and then seen, and no other session changes them until the save ends.
-bool NPC_EDIT::stored_loot_changed(bool with_table)
+// Compares the stored rows the save writes over with what the panel read; when they differ, lets column 15 of
+// the NPC's grid rows follow its stored link, so that a new selection shows the stored loot, and returns the
+// refusal (empty when nothing changed). The rows are read with locks inside the save's transaction, parent rows
+// before child rows: a change another session has not committed yet is waited for and then seen, and no other
+// session changes them until the save ends.
+QString NPC_EDIT::stored_loot_changed(bool with_table)
 {
     const loot::StoredLoot now = loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
     const QStringList changed =
         loot::changes(loot_memory.read, now, loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
     if (changed.isEmpty())
-        return false;
+        return {};
     if (with_table && !now.link.isNull())
         npc_loottable_stored(loot_npc_id, qlonglong(now.link.toDouble()));
-    help->clear();
-    ui::msg_box(QStringLiteral("The stored loot is not what the panel read: %1. Nothing was saved, so that "
-                               "the newer rows are kept; select the NPC again to see the stored loot.")
-                    .arg(changed.join(QStringLiteral("; "))));
-    return true;
+    return QStringLiteral("The stored loot is not what the panel read: %1. Nothing was saved, so that the newer rows "
+                          "are kept; select the NPC again to see the stored loot.")
+        .arg(changed.join(QStringLiteral("; ")));
 }
 
 // A statement of the save was refused and its transaction rolled back. Tables without transactions keep what
 // ran before: the message says what stays changed, and the panel shows the stored loot again, so that the next
-// save neither refuses the user's own rows nor writes older values.
-void NPC_EDIT::loot_save_stopped(const QString& refusal, bool writing, bool with_table)
+// save neither refuses the user's own rows nor writes older values. Another session's rows (a lock wait that
+// ran out, a deadlock) are said in words.
+void NPC_EDIT::loot_save_stopped(const data::DbError& e, bool writing, bool with_table)
 {
+    help->clear();
     QString kept;
     if (writing) {
         try {
@@ -204,20 +213,22 @@ void NPC_EDIT::loot_save_stopped(const QString& refusal, bool writing, bool with
                 kept = loot::stays_changed(loot_memory.read, now, plain, loot_npc_id, current_loottable_id,
                                            current_lootdrop_id, with_table);
             }
-        } catch (const data::DbError& e) {
+        } catch (const data::DbError& again) {
             kept = QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
-                                  "back.\n%1").arg(e.message());
+                                  "back.\n%1").arg(again.message());
         }
     }
-    if (kept.isEmpty()) {
-        ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(refusal));
-        return;
+    if (!kept.isEmpty()) {
+        show_stored_loot(true);
+        kept += QStringLiteral(" The panel shows the stored loot again.");
     }
-    help->clear();
-    show_stored_loot(true);
-    ui::msg_box(QStringLiteral("The loot save stopped part-way: the database refused a statement.\n%1\n%2 The panel "
-                               "shows the stored loot again.")
-                    .arg(refusal, kept));
+    if (e.lock_conflict())
+        ui::msg_box(shared_db::other_session_text(QStringLiteral("Save Loot"), kept));
+    else if (kept.isEmpty())
+        ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(e.message()));
+    else
+        ui::msg_box(QStringLiteral("The loot save stopped part-way: the database refused a statement.\n%1\n%2")
+                        .arg(e.message(), kept));
 }
 
 // After a save the panel shows what is stored: a second save writes the same rows again.

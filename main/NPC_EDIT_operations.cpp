@@ -60,14 +60,16 @@ QVariant number_param(double v)
     return v;
 }
 
-bool npc_exists(qint32 id)
+// The NPC's stored class and merchant list, read with a lock inside the caller's transaction; empty when the NPC
+// has no row.
+QVariantList stored_merchant(qint32 id)
 {
     data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT id FROM npc_types WHERE id = ?"), db_conn, data::CursorType::Static,
-            data::LockType::ReadOnly, {id});
-    const bool found = rs.RecordCount() > 0;
+    rs.Open(QStringLiteral("SELECT class, merchant_id FROM npc_types WHERE id = ? FOR UPDATE"), db_conn,
+            data::CursorType::Static, data::LockType::ReadOnly, {id});
+    const QVariantList row = rs.RecordCount() > 0 ? QVariantList{rs.Fields(0), rs.Fields(1)} : QVariantList{};
     rs.Close();
-    return found;
+    return row;
 }
 
 // "UPDATE npc_types SET `column` = ? WHERE id IN (?, ..., ?)" for count ids.
@@ -134,17 +136,24 @@ void NPC_EDIT::merchant_createx_Click()
     }
     const QVariant old_class = NPCGRID->CellValue(r, kClassCol);
     NPCGRID->setCellValue(r, kClassCol, merchant_class);
-    const qint32 m = make_merchant_from_request(npc_id);
+    QVariant stored_list;
+    const qint32 m = make_merchant_from_request(npc_id, &stored_list);
     if (m == 0) {
-        NPCGRID->setCellValue(r, kClassCol, old_class);
+        // An NPC stored as a merchant already shows its stored list; otherwise the row is as before.
+        if (stored_list.isValid())
+            NPCGRID->setCellValue(r, kMerchantCol, stored_list);
+        else
+            NPCGRID->setCellValue(r, kClassCol, old_class);
         return;
     }
     NPCGRID->setCellValue(r, kMerchantCol, m);
 }
 
-// Gives the NPC a new sell list holding the placeholder item and makes it a merchant.
+// Gives the NPC a new sell list holding the placeholder item and makes it a merchant, deciding from its stored
+// row, read with a lock: an NPC stored as a merchant keeps its list (`stored_list` receives it).
 // Returns the list id, or 0 (after a message) when nothing was made: then no list and no NPC change remain.
-qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id)
+// Messages wait until the transaction has ended.
+qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_list)
 {
     if (!shared_db::reopen())
         return 0;
@@ -152,11 +161,24 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id)
     bool inserted = false;
     try {
         m = Module1::find_free_id(QStringLiteral("SELECT merchantid FROM merchantlist where merchantid="));
-        if (!npc_exists(npc_id)) {
-            ui::msg_box(QStringLiteral("NPC %1 is not in the database - no merchant list made.").arg(npc_id));
+        db_conn->BeginTrans();
+        const QVariantList stored = stored_merchant(npc_id);
+        QString said;
+        if (stored.isEmpty()) {
+            said = QStringLiteral("NPC %1 is not in the database - no merchant list made.").arg(npc_id);
+        } else if (stored[0].toLongLong() == merchant_class) {
+            said = QStringLiteral("NPC is already a Merchant -aborted! NPC %1 is stored as a merchant of list %2 "
+                                  "(another session changed it after it was listed); it keeps that list.")
+                       .arg(npc_id)
+                       .arg(text::variant_text(stored[1]));
+            if (stored_list)
+                *stored_list = stored[1];
+        }
+        if (!said.isEmpty()) {
+            db_conn->RollbackTrans();
+            ui::msg_box(said);
             return 0;
         }
-        db_conn->BeginTrans();
         db_conn->Execute(QStringLiteral("INSERT INTO merchantlist (merchantid, slot, item) VALUES (?, 1, ?)"),
                          {m, merchant_placeholder_item});
         inserted = true;
@@ -176,7 +198,8 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id)
             } catch (const data::DbError&) {
             }
         }
-        shared_db::show_failure(QStringLiteral("Make NPC a Merchant"), e);
+        ui::msg_box(
+            shared_db::failure_text(QStringLiteral("Make NPC a Merchant"), e, {}, QStringLiteral("Run it again")));
         return 0;
     }
 }

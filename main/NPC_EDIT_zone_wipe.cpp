@@ -71,12 +71,15 @@ void NPC_EDIT::zone_wipe_Click()
     }
     if (!shared_db::reopen())
         return;
+    // Said when the path grids fail: the spawn side is committed by then.
+    QString kept;
     try {
         if (!zone_has_spawns(zone)) {
             ui::msg_box(QStringLiteral("This zone is EMPTY - aborting.."));
             return;
         }
         delete_zone_spawns(zone);
+        kept = QStringLiteral("The zone's spawn points and spawn groups are deleted; its path grids are kept.");
         db_conn->Close();
         if (!shared_db::reopen())
             return;
@@ -87,7 +90,8 @@ void NPC_EDIT::zone_wipe_Click()
         db_conn->Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Delete ALL Spawns from this Zone"), e);
+        ui::msg_box(shared_db::failure_text(QStringLiteral("Delete ALL Spawns from this Zone"), e, kept,
+                                            QStringLiteral("Run it again")));
         return;
     }
     ui::msg_box(QStringLiteral("ALL COMPLETED! - ZONE IS WIPED!"));

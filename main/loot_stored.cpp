@@ -20,6 +20,8 @@ struct PartColumns {
 
 // Each part's columns take places of their own in the united result (NULL in the other parts' rows), so that
 // every column keeps its own type and reads as the panel's load reads it.
+// The parts are read, and so locked, in this order: parent rows before child rows, each part by its key in
+// ascending order, as every save locks them.
 const PartColumns kParts[] = {
     {"npc_types", "id", {"loottable_id"}},
     {"loottable", "id", {"name", "mincash", "maxcash"}},

@@ -1,6 +1,7 @@
 #include "loot_fixture.h"
 
 #include "Connection.h"
+#include "rows_free_at_box.h"
 
 #include <QMap>
 
@@ -111,4 +112,61 @@ TEST_F(LootRepair, StatementsPerNpcAreBounded)
     EXPECT_EQ(w->help->text(), "Repaired");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE id > 2000 AND loottable_id > 40"), "150");
     EXPECT_LE(data::statements_sent() - before, 4 * 150 + 20);
+}
+
+// The repair decides from the stored rows, read with locks in its transaction, not from the grid's cells: a loot
+// table another session gave a listed NPC after the grid was read is kept, and a link it cleared is repaired.
+TEST_F(LootRepair, DecidesFromTheStoredLinks)
+{
+    testdb::exec("INSERT INTO npc_types (id, name, loottable_id) VALUES (503, 'a_rat', 0)");
+    list_npcs({{502, 0}, {501, 40}, {503, 0}});
+    testdb::exec("UPDATE npc_types SET loottable_id=777 WHERE id=502");
+    testdb::exec("UPDATE npc_types SET loottable_id=0 WHERE id=501");
+    repair();
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"501", "41"}, {"502", "777"}, {"503", "42"}}));
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM loottable"), "40,41,42");
+}
+
+// A refused statement rolls the repair back, and its message, shown once no row is held any more, says what
+// stays: nothing, or what tables without transactions keep.
+TEST_F(LootRepair, ARefusedStatementSaysWhatStays)
+{
+    const QStringList loot_tables{"lootdrop", "lootdrop_entries", "loottable", "loottable_entries"};
+    for (const QString& t : loot_tables)
+        undo_after("ALTER TABLE " + t + " ENGINE=InnoDB");
+    testdb::exec("CREATE TRIGGER refuse_link BEFORE UPDATE ON npc_types FOR EACH ROW IF NEW.loottable_id <> "
+                 "OLD.loottable_id THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'link refused'; END IF");
+    undo_after("DROP TRIGGER refuse_link");
+    const struct {
+        const char* engine;
+        const char* kept;
+        const char* lootdrops;
+    } cases[] = {
+        {"InnoDB", "\r\nNothing was changed.", "10,11"},
+        {"MyISAM",
+         "\r\nThe tables lootdrop, lootdrop_entries, loottable and loottable_entries keep no transactions: what the "
+         "repair wrote there before it stopped stays.",
+         "10,11,12"},
+    };
+    for (const auto& c : cases) {
+        set_engine(loot_tables, c.engine);
+        testdb::reset();
+        SetUpRows();
+        list_npcs({{502, 0}});
+        w->help->setText("Repaired");
+        RowsFreeAtBox box({"UPDATE npc_types SET lastname='other' WHERE id=502"});
+        ui::script::end();
+        repair();  // the question, then the failure
+        ASSERT_EQ(box.boxes.size(), 2) << c.engine;
+        EXPECT_TRUE(box.boxes[1].startsWith("The repair stopped - the database refused a statement:\r\n"))
+            << box.boxes[1].toStdString();
+        EXPECT_TRUE(box.boxes[1].contains("link refused"));
+        EXPECT_TRUE(box.boxes[1].endsWith(c.kept)) << box.boxes[1].toStdString();
+        EXPECT_EQ(box.refused.join("|").toStdString(), "") << c.engine;
+        EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM lootdrop"), c.lootdrops);
+        EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "0");
+        EXPECT_EQ(w->help->text(), "");
+    }
 }

@@ -1,5 +1,6 @@
 #include "ButtonEx.h"
 #include "operations_fixture.h"
+#include "rows_free_at_box.h"
 
 #include <QAction>
 
@@ -136,6 +137,26 @@ TEST_F(NpcOperations, MerchantNeedsAWholeNpcId)
     }
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM merchantlist"), "0");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE class = 41"), "0");
+}
+
+// The decision is the stored row's, read with a lock: an NPC another session made a merchant after the grid was
+// filled keeps its list, and the message waits until no row is held.
+TEST_F(NpcOperations, MerchantMadeByAnotherSessionKeepsItsList)
+{
+    w->NPCGRID->setCellValue(2, 6, 7);
+    select(2);
+    testdb::exec("UPDATE npc_types SET class = 41, merchant_id = 12 WHERE id = 11");
+    testdb::exec("INSERT INTO merchantlist (merchantid, slot, item) VALUES (12, 1, 5)");
+    RowsFreeAtBox box({"UPDATE npc_types SET lastname = 'other' WHERE id = 11"});
+    w->merchant_createx->trigger();
+    EXPECT_EQ(box.boxes, QStringList{"NPC is already a Merchant -aborted! NPC 11 is stored as a merchant of list 12 "
+                                     "(another session changed it after it was listed); it keeps that list."});
+    EXPECT_EQ(box.refused.join("|").toStdString(), "");
+    EXPECT_EQ(testdb::rows("SELECT merchantid, slot, item FROM merchantlist"), (QList<QStringList>{{"12", "1", "5"}}));
+    EXPECT_EQ(testdb::rows("SELECT class, merchant_id, lastname FROM npc_types WHERE id = 11"),
+              (QList<QStringList>{{"41", "12", "other"}}));
+    EXPECT_EQ(cell(2, "class"), "41");
+    EXPECT_EQ(cell(2, "merchant_id"), "12");
 }
 
 // The NPC update fails after the list row went in: on either kind of table no list stays behind.

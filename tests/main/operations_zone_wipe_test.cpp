@@ -116,4 +116,23 @@ TEST_F(ZoneWipe, AsksWithOkAndCancel)
     EXPECT_EQ(ids("SELECT COUNT(*) FROM spawn2 WHERE zone = 'befallen'"), "0");
 }
 
+// The path grids are refused after the spawn side was committed: the message says what stays deleted.
+TEST_F(ZoneWipe, RefusedGridsSayTheSpawnsAreDeleted)
+{
+    testdb::exec("CREATE TRIGGER refuse_grid_delete BEFORE DELETE ON grid FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'grid refused'");
+    struct DropTrigger {
+        ~DropTrigger() { testdb::exec("DROP TRIGGER IF EXISTS refuse_grid_delete"); }
+    } drop;
+    wipe("befallen");
+    ASSERT_EQ(shown().size(), 2);
+    EXPECT_TRUE(shown()[1].startsWith("Delete ALL Spawns from this Zone stopped - the database refused a statement:"));
+    EXPECT_TRUE(shown()[1].contains("grid refused"));
+    EXPECT_TRUE(shown()[1].endsWith(
+        "\r\nThe zone's spawn points and spawn groups are deleted; its path grids are kept."))
+        << shown()[1].toStdString();
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM spawn2 WHERE zone = 'befallen'"), "0");
+    EXPECT_EQ(ids("SELECT COUNT(*) FROM grid WHERE zoneid = 36"), "1");
+}
+
 }  // namespace
