@@ -8,7 +8,6 @@
 #include "grid_stored.h"
 #include "loot_db.h"
 #include "spawn_db.h"
-#include "typed_cells.h"
 
 #include <QApplication>
 #include <QHash>
@@ -59,9 +58,7 @@ QString Grid_Edit::read_waypoints(bool skip_empty_pause, QList<QVariantList>& ro
         if (skip_empty_pause && grids->CellIsEmpty(row, 6))
             continue;
         QVariantList values;
-        QString problem = typed_cells::problem(*grids, kWaypoints, row, cols);
-        if (problem.isEmpty())
-            problem = grid_check::read_row(*grids, kWaypoints, row, cols, values);
+        const QString problem = grid_check::read_row(*grids, kWaypoints, row, cols, values);
         if (!problem.isEmpty())
             return problem;
         const PointRow p = points_.value(row - 1);
@@ -99,9 +96,7 @@ QString Grid_Edit::read_grid_types(QList<QVariantList>& types, qint64& target)
                        .arg(allgrids->CellText(row, 1)) +
                    grid_check::nothing_saved();
         QVariantList values{id};
-        QString problem = typed_cells::problem(*allgrids, kGrids, row, type_cols);
-        if (problem.isEmpty())
-            problem = grid_check::read_row(*allgrids, kGrids, row, type_cols, values);
+        const QString problem = grid_check::read_row(*allgrids, kGrids, row, type_cols, values);
         if (!problem.isEmpty())
             return problem;
         types << values;

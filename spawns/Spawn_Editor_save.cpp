@@ -50,7 +50,7 @@ QString read_member_id(const qv::IGrid& grid, const Column& c, int row, qint64& 
                    .arg(kMemberList, text::quoted(grid.CellText(row, 1))) +
                grid_check::nothing_saved();
     QVariant value;
-    return spawn_db::read_cell(grid, kMemberList, row, c, value);
+    return grid_check::read_cell(grid, kMemberList, row, c, value);
 }
 
 // Two member rows naming the same NPC: ids compare as numbers, two empty cells count as the same.
@@ -122,7 +122,7 @@ QString SpawnSave::read_groups(Spawn_Editor& w)
                        .arg(kGroupList, text::quoted(g.CellText(row, 1))) +
                    grid_check::nothing_saved();
         QVariantList values{id};
-        QString problem = spawn_db::read_row(g, kGroupList, row, cells, values);
+        QString problem = grid_check::read_row(g, kGroupList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
         // A group listed more than once (FIND lists it once per member) is written once.
@@ -211,7 +211,7 @@ QString SpawnSave::read_members(Spawn_Editor& w)
         QString problem = read_member_id(g, cells[0], row, id);
         QVariant chance;
         if (problem.isEmpty())
-            problem = spawn_db::read_cell(g, kMemberList, row, cells[1], chance);
+            problem = grid_check::read_cell(g, kMemberList, row, cells[1], chance);
         if (!problem.isEmpty())
             return problem;
         members << QVariantList{id, chance};
@@ -231,7 +231,7 @@ QString SpawnSave::read_points(Spawn_Editor& w)
     QSet<qint64> kept;
     for (int row = 1; row <= g.RowCount(); ++row) {
         QVariantList values;
-        QString problem = spawn_db::read_row(g, kPointList, row, cells, values);
+        QString problem = grid_check::read_row(g, kPointList, row, cells, values);
         if (!problem.isEmpty())
             return problem;
         const Spawn_Editor::PointRow p = w.points_.value(row - 1);

@@ -113,35 +113,6 @@ grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Em
     return {col, kind, -HUGE_VAL, HUGE_VAL, empty};
 }
 
-QString read_cell(const qv::IGrid& grid, const QString& list, int row, const grid_check::Column& c, QVariant& value)
-{
-    if (c.kind != grid_check::Kind::Text && c.type && !grid.CellIsEmpty(row, c.col) && !grid.CellIsNumber(row, c.col)) {
-        const QString held = grid.CellText(row, c.col);
-        const QString where =
-            QStringLiteral("Row %1 of the %2 list: \"%3\"").arg(row).arg(list, grid.ColHeaderText(c.col));
-        double v = 0;
-        if (!text::whole_number(held, v))
-            return QStringLiteral("%1 must hold a number, not %2.").arg(where, text::quoted(held)) +
-                   grid_check::nothing_saved();
-        if (const QString why = column_types::misfit(*c.type, held); !why.isEmpty())
-            return QStringLiteral("%1 cannot hold %2: %3.").arg(where, text::quoted(held), why) +
-                   grid_check::nothing_saved();
-    }
-    return grid_check::read_cell(grid, list, row, c, value);
-}
-
-QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<grid_check::Column>& cols,
-                 QVariantList& values)
-{
-    for (const grid_check::Column& c : cols) {
-        QVariant v;
-        if (const QString problem = spawn_db::read_cell(grid, list, row, c, v); !problem.isEmpty())
-            return problem;
-        values << v;
-    }
-    return {};
-}
-
 QString collated(const QString& expr, const column_types::Type& t)
 {
     static const QRegularExpression name(QStringLiteral("^\\w+$"));

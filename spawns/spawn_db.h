@@ -54,15 +54,6 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);
 
-// One cell as grid_check::read_cell reads it, except that a number typed as text is first judged as the text
-// it is, against the column's server type (never rounded first): a fraction for a whole-number column, more
-// decimals than a decimal column keeps, or a text that is not wholly a number is refused, the text quoted so
-// that invisible characters are named.
-QString read_cell(const qv::IGrid& grid, const QString& list, int row, const grid_check::Column& c, QVariant& value);
-// The listed columns of one row so, in the order given.
-QString read_row(const qv::IGrid& grid, const QString& list, int row, const QList<grid_check::Column>& cols,
-                 QVariantList& values);
-
 // The collated form of a text expression, compared and grouped as the column of type `t` compares its values
 // (its character set and collation); the expression itself when the server gave neither.
 QString collated(const QString& expr, const column_types::Type& t);

@@ -308,9 +308,9 @@ TEST_F(GridEdit, BadCellsAndRepeatedNumbersWriteNothingOnEitherEngineOrServer)
         {0, 2, 2, "fast", "Row 2 of the grid list: \"wonder type\" must hold a number"},
         {0, 2, 2, "3000000000", "Row 2 of the grid list: \"wonder type\" cannot hold \"3000000000\": it holds whole numbers from -2147483648 to 2147483647"},
         // Typed fractions for whole-number columns are refused, never rounded; unseen characters are named.
-        {1, 2, 6, "2.5", "Row 2 of the waypoint list: \"pause\" cannot hold \"2.5\": it holds whole numbers from 0 to 65535."},
-        {1, 3, 1, "2.5", "Row 3 of the waypoint list: \"waypoint\" cannot hold \"2.5\": it holds whole numbers"},
-        {0, 3, 3, "0.5", "Row 3 of the grid list: \"pause type\" cannot hold \"0.5\": it holds whole numbers"},
+        {1, 2, 6, "2.5", "Row 2 of the waypoint list: \"pause\" must hold a whole number, not \"2.5\"."},
+        {1, 3, 1, "2.5", "Row 3 of the waypoint list: \"waypoint\" must hold a whole number, not \"2.5\"."},
+        {0, 3, 3, "0.5", "Row 3 of the grid list: \"pause type\" must hold a whole number, not \"0.5\"."},
         {1, 3, 2, "\u00A012", "Row 3 of the waypoint list: \"x\" must hold a number, not \"\u00A012\" (with a no-break space (U+00A0) in it)."},
         {0, 1, 2, "1\u00A0", "Row 1 of the grid list: \"wonder type\" must hold a number, not \"1\u00A0\" (with a no-break space (U+00A0) in it)."},
     };

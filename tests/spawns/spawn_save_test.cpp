@@ -306,9 +306,9 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngineOrServer)
         {0, 1, 3, "300", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"300\": it holds whole numbers from -128 to 127"},
         {0, 3, 9, "9e99", "Row 3 of the spawn group list: \"delay\" cannot hold \"9e99\": it holds whole numbers from -2147483648 to 2147483647"},
         // A typed fraction for a whole-number column is refused, not rounded; invisible characters are named.
-        {0, 1, 3, "2.5", "Row 1 of the spawn group list: \"spawn_limit\" cannot hold \"2.5\": it holds whole numbers from -128 to 127."},
-        {1, 1, 3, " 2.5 ", "Row 1 of the spawn entry list: \"%chance\" cannot hold \" 2.5 \": it holds whole numbers from -32768 to 32767."},
-        {2, 2, 6, "360.5", "Row 2 of the spawn location list: \"respawntime\" cannot hold \"360.5\": it holds whole numbers"},
+        {0, 1, 3, "2.5", "Row 1 of the spawn group list: \"spawn_limit\" must hold a whole number, not \"2.5\"."},
+        {1, 1, 3, " 2.5 ", "Row 1 of the spawn entry list: \"%chance\" must hold a whole number, not \" 2.5 \"."},
+        {2, 2, 6, "360.5", "Row 2 of the spawn location list: \"respawntime\" must hold a whole number, not \"360.5\"."},
         {2, 1, 6, "\u00A0360", "Row 1 of the spawn location list: \"respawntime\" must hold a number, not \"\u00A0360\" (with a no-break space (U+00A0) in it)."},
         {1, 2, 1, "1235\u200B", "Row 2 of the spawn entry list: \"npcID\" must be a whole NPC id, not \"1235\u200B\" (with a zero-width space (U+200B) in it)."},
     };
