@@ -145,12 +145,18 @@ void Adjust_Stats::go()
     ui::msg_box(QStringLiteral("DONE!"));
 }
 
-// Works out and writes the rows first to last in one transaction. False, with the reason in refusal_, when
+// Reads the columns' types, then works out and writes the rows first to last in one transaction. False, with the reason in refusal_, when
 // nothing was written (or, on a table without transactions, not all); every message waits until the
 // transaction has ended.
 bool Adjust_Stats::adjust(int first, int last)
 {
     try {
+        std::array<bool, kStatCount> whole{};
+        for (int k = 0; k < kStatCount; ++k) {
+            const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
+            whole[size_t(k)] = !type || type->kind == column_types::Kind::Integer;
+        }
+        plan_.emplace(whole);
         db_conn->BeginTrans();
         const bool done = read_plan(first, last) && fix_rows(first, last) && write_fixes();
         if (done)
@@ -165,21 +171,16 @@ bool Adjust_Stats::adjust(int first, int last)
     }
 }
 
-// Reads, inside the transaction, what the rows first to last need: the columns' types, the NPCs' stored rows
-// with locks, and the sums of their levels. Refuses when an NPC's stored level is not its listed one.
+// Reads, inside the transaction, what the rows first to last need: the NPCs' stored rows with locks, then the
+// sums of their levels (read after the locks, so they count what the locked rows hold). Refuses when an NPC's
+// stored level is not its listed one.
 bool Adjust_Stats::read_plan(int first, int last)
 {
     const qv::IGrid& grid = *bulk::main_window().NPCGRID;
-    std::array<bool, kStatCount> whole{};
-    for (int k = 0; k < kStatCount; ++k) {
-        const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
-        whole[size_t(k)] = !type || type->kind == column_types::Kind::Integer;
-    }
     QVariantList ids;
     for (int row = first; row <= last; ++row)
         if (!grid.CellIsEmpty(row, kIdCol))
             ids << bulk::id_param(grid, row);
-    plan_.emplace(whole);
     plan_->read_rows(ids);
     QList<qint64> levels;
     QStringList changed;

@@ -362,6 +362,22 @@ TEST_F(StatAdjuster, ALevelChangedByAnotherSessionIsRefused)
     }
 }
 
+// A change another session commits to a listed NPC while GO waits for its row counts in the averages.
+TEST_F(StatAdjuster, AChangeCommittedWhileGoWaitsCountsInTheAverages)
+{
+    add_stats_npc(1, 20, 1000);
+    add_stats_npc(2, 20, 3000);
+    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}));
+    go();
+    other.join();
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(other.waited);
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    // NPC 1: (1000 + 5000) / 2; NPC 2: (3000 + 5000) / 2, with NPC 1's new hp.
+    EXPECT_EQ(testdb::rows("SELECT hp FROM npc_types ORDER BY id"), (QList<QStringList>{{"3000"}, {"4000"}}));
+    EXPECT_EQ(cell(2, "hp"), "4000");
+}
+
 // The refusal is shown once the transaction has ended: another session updates the NPCs while the box is up.
 TEST_F(StatAdjuster, ARefusalIsShownWithNoRowHeld)
 {
