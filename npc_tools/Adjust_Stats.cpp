@@ -10,6 +10,7 @@
 #include "SharedDb.h"
 #include "Window.h"
 #include "loot_cells.h"
+#include "loot_db.h"
 #include "numbers.h"
 
 #include <QPointer>
@@ -127,11 +128,97 @@ void Adjust_Stats::go()
         return;
     skipped_.clear();
     fixes_.clear();
-    const int first = all ? 1 : grid.CurRow();
-    const int last = all ? rows : grid.CurRow();
-    bool done = read_plan(first, last);
-    LabelProgress progress(w.curr_NPC);
-    for (int i = first; done && i <= last; ++i) {
+    refusal_.clear();
+    const bool done = all ? adjust(1, rows) : adjust(grid.CurRow(), grid.CurRow());
+    plan_.reset();
+    w.curr_NPC->setText(QStringLiteral("NPC SELECTED"));
+    if (!done) {
+        ui::msg_box(refusal_);
+        return;
+    }
+    const QStringList skipped = skipped_;
+    close();
+    if (!skipped.isEmpty())
+        ui::msg_box(QStringLiteral("These NPCs were left unchanged - no NPC of their level has hp below 32000 "
+                                   "to take averages from:\r\n") +
+                    listed(skipped, QStringLiteral("\r\n")));
+    ui::msg_box(QStringLiteral("DONE!"));
+}
+
+// Reads the columns' types, then works out and writes the rows first to last in one transaction. False, with the reason in refusal_, when
+// nothing was written (or, on a table without transactions, not all); every message waits until the
+// transaction has ended.
+bool Adjust_Stats::adjust(int first, int last)
+{
+    try {
+        std::array<bool, kStatCount> whole{};
+        for (int k = 0; k < kStatCount; ++k) {
+            const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
+            whole[size_t(k)] = !type || type->kind == column_types::Kind::Integer;
+        }
+        plan_.emplace(whole);
+        db_conn->BeginTrans();
+        const bool done = read_plan(first, last) && fix_rows(first, last) && write_fixes();
+        if (done)
+            db_conn->CommitTrans();
+        else
+            shared_db::roll_back();
+        return done;
+    } catch (const data::DbError& e) {
+        shared_db::roll_back();
+        refusal_ = shared_db::failure_text(kAction, e, what_stays_changed(), QStringLiteral("Run it again"));
+        return false;
+    }
+}
+
+// Reads, inside the transaction, what the rows first to last need: the NPCs' stored rows with locks, then the
+// sums of their levels (read after the locks, so they count what the locked rows hold). Refuses when an NPC's
+// stored level is not its listed one.
+bool Adjust_Stats::read_plan(int first, int last)
+{
+    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    QVariantList ids;
+    for (int row = first; row <= last; ++row)
+        if (!grid.CellIsEmpty(row, kIdCol))
+            ids << bulk::id_param(grid, row);
+    plan_->read_rows(ids);
+    QList<qint64> levels;
+    QStringList changed;
+    for (int row = first; row <= last; ++row) {
+        const std::optional<int> level = row_level(grid, row);
+        if (!level)
+            continue;
+        if (!levels.contains(*level))
+            levels << *level;
+        if (grid.CellIsEmpty(row, kIdCol))
+            continue;
+        const std::optional<qint64> stored = plan_->level_of(bulk::id_param(grid, row));
+        if (stored && *stored != *level)
+            changed << QStringLiteral("%1 %2 (listed %3, stored %4)")
+                           .arg(grid.CellText(row, kIdCol), grid.CellText(row, kNameCol))
+                           .arg(*level)
+                           .arg(*stored);
+    }
+    if (!changed.isEmpty()) {
+        refusal_ = QStringLiteral("The level of these NPCs is not the one listed - another session changed it: "
+                                  "%1. Nothing was changed; search again to list the stored levels.")
+                       .arg(listed(changed, QStringLiteral(", ")));
+        return false;
+    }
+    plan_->read_levels(levels);
+    read_.clear();
+    for (const QVariant& id : std::as_const(ids))
+        if (const auto values = plan_->values_of(id))
+            read_.insert(id.toString(), *values);
+    return true;
+}
+
+// Works out the new stats of the rows first to last, showing the progress.
+bool Adjust_Stats::fix_rows(int first, int last)
+{
+    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
+    LabelProgress progress(bulk::main_window().curr_NPC);
+    for (int i = first; i <= last; ++i) {
         stat_row = i;
         const std::optional<int> level = row_level(grid, i);
         if (!level) {
@@ -142,49 +229,8 @@ void Adjust_Stats::go()
         stat_level = *level;
         if (progress.due())
             progress.show(QStringLiteral("Working on NPC #") + QString::number(stat_row));
-        done = update_fix();
-    }
-    done = done && write_fixes();
-    plan_.reset();
-    w.curr_NPC->setText(QStringLiteral("NPC SELECTED"));
-    if (!done)
-        return;
-    const QStringList skipped = skipped_;
-    close();
-    if (!skipped.isEmpty())
-        ui::msg_box(QStringLiteral("These NPCs were left unchanged - no NPC of their level has hp below 32000 "
-                                   "to take averages from:\r\n") +
-                    listed(skipped, QStringLiteral("\r\n")));
-    ui::msg_box(QStringLiteral("DONE!"));
-}
-
-// Reads what the rows first to last need: the columns' types, the sums of their levels and their stored stats.
-bool Adjust_Stats::read_plan(int first, int last)
-{
-    const qv::IGrid& grid = *bulk::main_window().NPCGRID;
-    try {
-        std::array<bool, kStatCount> whole{};
-        for (int k = 0; k < kStatCount; ++k) {
-            const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
-            whole[size_t(k)] = !type || type->kind == column_types::Kind::Integer;
-        }
-        QList<qint64> levels;
-        QVariantList ids;
-        for (int row = first; row <= last; ++row) {
-            if (const auto level = row_level(grid, row); level && !levels.contains(*level))
-                levels << *level;
-            if (!grid.CellIsEmpty(row, kIdCol))
-                ids << bulk::id_param(grid, row);
-        }
-        plan_.emplace(whole);
-        plan_->read(levels, ids);
-        read_.clear();
-        for (const QVariant& id : ids)
-            if (const auto values = plan_->values_of(id))
-                read_.insert(id.toString(), *values);
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(kAction, e);
-        return false;
+        if (!update_fix())
+            return false;
     }
     return true;
 }
@@ -206,7 +252,7 @@ bool Adjust_Stats::update_fix()
         const double value = (*averages)[size_t(k)] * stat_factor;
         // A lenient server would store the nearest value it can (32767 for 40000 in a smallint).
         if (const QString refused = misfit_of_row(k, value); !refused.isEmpty()) {
-            ui::msg_box(refused);
+            refusal_ = refused;
             return false;
         }
         const auto type = npc_types_columns.of(db_conn, QStringLiteral("npc_types"), stat_name(k));
@@ -230,10 +276,11 @@ QString Adjust_Stats::misfit_of_row(int k, double value)
     return refused.isEmpty() ? refused : refused + QStringLiteral(" Nothing was changed.");
 }
 
-// Writes every adjusted NPC in one transaction, a batch of NPCs per statement, then shows the stored values
+// Writes every adjusted NPC, a batch of NPCs per statement, in ascending id order, then shows the stored values
 // in the cells. An NPC listed twice is written once, with its last values.
 bool Adjust_Stats::write_fixes()
 {
+    QMap<qlonglong, QVariantList> whole_ids;
     QList<QVariantList> rows;
     QHash<QString, qsizetype> at_id;
     for (const Fix& f : fixes_) {
@@ -242,6 +289,10 @@ bool Adjust_Stats::write_fixes()
         QVariantList row{f.id};
         for (double v : f.values)
             row << bulk::number_param(v);
+        if (f.id.typeId() == QMetaType::LongLong) {
+            whole_ids.insert(f.id.toLongLong(), row);
+            continue;
+        }
         const auto it = at_id.constFind(f.id.toString());
         if (it != at_id.constEnd()) {
             rows[*it] = row;
@@ -250,17 +301,9 @@ bool Adjust_Stats::write_fixes()
         at_id.insert(f.id.toString(), rows.size());
         rows << row;
     }
-    try {
-        db_conn->BeginTrans();
-        for (int from = 0; from < rows.size(); from += kRowsPerUpdate)
-            update_batch(rows, from, std::min<int>(rows.size(), from + kRowsPerUpdate));
-        db_conn->CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        ui::msg_box(kAction + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message() +
-                    what_stays_changed(rows));
-        return false;
-    }
+    rows = whole_ids.values() + rows;
+    for (int from = 0; from < rows.size(); from += kRowsPerUpdate)
+        update_batch(rows, from, std::min<int>(rows.size(), from + kRowsPerUpdate));
     qv::IGrid& grid = *bulk::main_window().NPCGRID;
     for (const Fix& f : fixes_)
         for (int k = 0; k < kStatCount; ++k)
@@ -268,23 +311,26 @@ bool Adjust_Stats::write_fixes()
     return true;
 }
 
-// After a refused statement: the NPCs whose stats the database kept changed (a table without transactions
-// keeps what ran before), read back and compared with what was read before; their cells show what is stored.
-// Empty when nothing stays changed.
-QString Adjust_Stats::what_stays_changed(const QList<QVariantList>& written)
+// After a refused statement, with the transaction rolled back: the NPCs whose stats a table without
+// transactions kept changed, read back and compared with what was read in the transaction; their cells show what
+// is stored. Empty when nothing stays changed (always on a table with transactions).
+QString Adjust_Stats::what_stays_changed()
 {
     QVariantList ids;
-    for (const QVariantList& r : written)
-        ids << r[0];
+    for (const Fix& f : fixes_)
+        if (f.id.isValid())
+            ids << f.id;
+    if (ids.isEmpty() || loot::tables_without_transactions({QStringLiteral("npc_types")}).isEmpty())
+        return {};
     QHash<QString, stat_plan::Values> now;
     try {
         stat_plan::Plan after(std::array<bool, kStatCount>{});
-        after.read({}, ids);
-        for (const QVariant& id : ids)
+        after.read_rows(ids);
+        for (const QVariant& id : std::as_const(ids))
             if (const auto values = after.values_of(id))
                 now.insert(id.toString(), *values);
     } catch (const data::DbError& e) {
-        return QStringLiteral("\r\nWhat was already changed could not be read back:\r\n") + e.message();
+        return QStringLiteral("What was already changed could not be read back:\r\n") + e.message();
     }
     qv::IGrid& grid = *bulk::main_window().NPCGRID;
     QStringList changed;
@@ -300,7 +346,7 @@ QString Adjust_Stats::what_stays_changed(const QList<QVariantList>& written)
     }
     if (changed.isEmpty())
         return {};
-    return QStringLiteral("\r\nThe table npc_types keeps no transactions, so the stats of these NPCs stay "
+    return QStringLiteral("The table npc_types keeps no transactions, so the stats of these NPCs stay "
                           "changed: %1. The other NPCs were not changed.")
         .arg(listed(changed, QStringLiteral(", ")));
 }

@@ -32,7 +32,8 @@ public:
     void ButtonEx1_Click(int index);
     // Works out row stat_row's new stats, the averages of level stat_level times stat_factor, as the database
     // will store them, each checked against its column. Nothing is sent here: GO writes every NPC at once,
-    // after the last row was worked out. False (the reason shown) when a value does not fit its column.
+    // after the last row was worked out. False when a value does not fit its column; GO shows why once its
+    // transaction has ended.
     bool update_fix();
 
 private:
@@ -44,11 +45,14 @@ private:
     };
 
     void go();
+    bool adjust(int first, int last);
     bool read_plan(int first, int last);
+    bool fix_rows(int first, int last);
     bool write_fixes();
-    QString what_stays_changed(const QList<QVariantList>& written);
+    QString what_stays_changed();
     QString misfit_of_row(int k, double value);
 
+    QString refusal_;      // why GO stopped, shown once its transaction has ended
     QStringList skipped_;  // NPCs left unchanged: no averages for their level, or no whole level
     std::optional<stat_plan::Plan> plan_;
     std::vector<Fix> fixes_;

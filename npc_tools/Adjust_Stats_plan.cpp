@@ -1,5 +1,6 @@
 #include "Adjust_Stats_plan.h"
 
+#include "BulkColumn.h"
 #include "Module1.h"
 #include "Recordset.h"
 #include "loot_db.h"
@@ -82,7 +83,7 @@ Number Plan::number(const QString& text, int k) const
     return n;
 }
 
-void Plan::read(const QList<qint64>& levels, const QVariantList& ids)
+void Plan::read_levels(const QList<qint64>& levels)
 {
     auto& rs = *Module1::db_rs;
     QVariantList level_values;
@@ -104,9 +105,16 @@ void Plan::read(const QList<qint64>& levels, const QVariantList& ids)
         }
         rs.Close();
     }
+}
+
+void Plan::read_rows(const QVariantList& listed)
+{
+    QVariantList ids = listed;
+    bulk::sort_ids(ids);
+    auto& rs = *Module1::db_rs;
     for (qsizetype at = 0; at < ids.size(); at += kPerStatement) {
         const QVariantList part = ids.mid(at, kPerStatement);
-        rs.Open(QStringLiteral("SELECT id, level, %1 FROM npc_types WHERE id IN (%2)")
+        rs.Open(QStringLiteral("SELECT id, level, %1 FROM npc_types WHERE id IN (%2) ORDER BY id FOR UPDATE")
                     .arg(stat_list(QStringLiteral("`%1`")), loot::placeholders(int(part.size()))),
                 Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part);
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -121,6 +129,12 @@ void Plan::read(const QList<qint64>& levels, const QVariantList& ids)
         }
         rs.Close();
     }
+}
+
+std::optional<qint64> Plan::level_of(const QVariant& id) const
+{
+    const auto it = rows_.constFind(key(id));
+    return it == rows_.constEnd() ? std::nullopt : it->level;
 }
 
 std::optional<Values> Plan::averages(qint64 level) const

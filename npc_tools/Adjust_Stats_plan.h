@@ -49,9 +49,13 @@ public:
     // `whole[k]`: stat k's column holds whole numbers, so its sums are kept exactly.
     explicit Plan(const std::array<bool, kStatCount>& whole) : whole_(whole) {}
 
-    // Reads the sums of the levels and the stored rows of the NPCs (ids as bound values) on the shared
-    // connection, a batch of each per statement.
-    void read(const QList<qint64>& levels, const QVariantList& ids);
+    // Reads the stored rows of the NPCs (ids as bound values, whole ones read in ascending order) on the shared
+    // connection, a batch per statement, with locks (FOR UPDATE): read them before the levels' sums.
+    void read_rows(const QVariantList& ids);
+    // Reads the sums of the levels, a batch per statement.
+    void read_levels(const QList<qint64>& levels);
+    // The stored level of an NPC read by read_rows; none when it has no row or its level is no whole number.
+    std::optional<qint64> level_of(const QVariant& id) const;
     // The averages of a level as the server gives them (each converted to an unsigned whole number);
     // none when no NPC of that level counts.
     std::optional<Values> averages(qint64 level) const;

@@ -10,6 +10,7 @@
 #include "numbers.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <QStringList>
 #include <cmath>
@@ -94,31 +95,86 @@ void update_all(const QString& column, const std::vector<Write>& writes, bool so
         Module1::db_conn->ExecuteEach(shared_sql, sets);
 }
 
+// The key of an NPC id in the lists below, as a grid row's id and a stored row's id both give it.
+QString id_key(const QVariant& id) { return id.toString(); }
+
+// The listed NPCs' ids, whole ones in ascending order, each once.
+QVariantList listed_ids(const qv::IGrid& grid, const std::vector<Change>& changes)
+{
+    QVariantList ids;
+    QSet<QString> seen;
+    for (const Change& c : changes) {
+        if (grid.CellIsEmpty(c.row, kIdCol))
+            continue;
+        const QVariant id = id_param(grid, c.row);
+        if (!seen.contains(id_key(id))) {
+            seen.insert(id_key(id));
+            ids << id;
+        }
+    }
+    sort_ids(ids);
+    return ids;
+}
+
+// The column's stored values of the NPCs by id key, 1000 NPCs per statement; `lock` reads them FOR UPDATE.
+QHash<QString, QVariant> stored_values(const QString& column, const QVariantList& ids, bool lock)
+{
+    QHash<QString, QVariant> stored;
+    for (qsizetype at = 0; at < ids.size(); at += kRowsPerStatement) {
+        const QVariantList part = ids.mid(at, kRowsPerStatement);
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT id, `%1` FROM npc_types WHERE id IN (%2) ORDER BY id%3")
+                    .arg(column, marks(part.size()), lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part);
+        for (; !rs.Eof(); rs.MoveNext())
+            stored.insert(id_key(rs.Fields(0)), rs.Fields(1));
+        rs.Close();
+    }
+    return stored;
+}
+
 // After a refusal: the column's stored values into the cells of the rows the tool meant to change.
 void show_stored_values(qv::IGrid& grid, int col, const QString& column, const std::vector<Change>& changes)
 {
     QHash<QString, QVariant> stored;
     try {
-        QVariantList ids;
-        for (const Change& c : changes)
-            ids << id_param(grid, c.row);
-        for (qsizetype at = 0; at < ids.size(); at += kRowsPerStatement) {
-            const QVariantList part = ids.mid(at, kRowsPerStatement);
-            data::Recordset rs;
-            rs.Open(QStringLiteral("SELECT id, `%1` FROM npc_types WHERE id IN (%2)").arg(column, marks(part.size())),
-                    Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part);
-            for (; !rs.Eof(); rs.MoveNext())
-                stored.insert(rs.text(0), rs.Fields(1));
-            rs.Close();
-        }
+        stored = stored_values(column, listed_ids(grid, changes), false);
     } catch (const data::DbError&) {
         return;  // the cells keep their values
     }
     for (const Change& c : changes) {
-        const auto it = stored.constFind(grid.CellText(c.row, kIdCol));
+        if (grid.CellIsEmpty(c.row, kIdCol))
+            continue;
+        const auto it = stored.constFind(id_key(id_param(grid, c.row)));
         if (it != stored.constEnd())
             grid.setCellValue(c.row, col, *it);
     }
+}
+
+// The new values computed from the stored ones (read with locks), in row order; NPCs no longer stored are left
+// out. Returns the refusal of the first stored value that is no number to compute from.
+QString computed_from_stored(const qv::IGrid& grid, const QString& column, const FromStored& from_stored,
+                             std::vector<Change>& changes)
+{
+    const QHash<QString, QVariant> stored = stored_values(column, listed_ids(grid, changes), true);
+    std::vector<Change> computed;
+    for (const Change& c : changes) {
+        if (grid.CellIsEmpty(c.row, kIdCol))
+            continue;
+        const auto it = stored.constFind(id_key(id_param(grid, c.row)));
+        if (it == stored.constEnd())
+            continue;
+        const std::optional<double> value = from_stored(*it, c);
+        if (!value)
+            return QStringLiteral("The column %1 holds text that is not a number (row %2, NPC %3: %4) - "
+                                  "nothing was changed.")
+                .arg(column)
+                .arg(c.row)
+                .arg(grid.CellText(c.row, kIdCol), text::quoted(it->toString()));
+        computed.push_back({c.row, *value});
+    }
+    changes = std::move(computed);
+    return {};
 }
 
 // The writes of the rows that have an id, each value checked against the column's type first; `written` gets
@@ -137,7 +193,7 @@ QString collect_writes(const qv::IGrid& grid, const std::vector<Change>& changes
                                          *type, value) +
                    QStringLiteral(" Nothing was changed.");
         written.push_back({c.row, type ? column_types::stored_number(*type, c.value) : c.value});
-        const QString key = grid.CellText(c.row, kIdCol);
+        const QString key = id_key(id_param(grid, c.row));
         const auto it = at_id.constFind(key);
         if (it != at_id.constEnd()) {
             writes[*it].value = value;
@@ -149,7 +205,25 @@ QString collect_writes(const qv::IGrid& grid, const std::vector<Change>& changes
     return {};
 }
 
+// Every row of an NPC shows the value written last for it, as stored.
+void show_written(qv::IGrid& grid, int col, const std::vector<Change>& written)
+{
+    QHash<QString, double> last;
+    for (const Change& c : written)
+        last.insert(id_key(id_param(grid, c.row)), c.value);
+    for (const Change& c : written)
+        grid.setCellValue(c.row, col, last.value(id_key(id_param(grid, c.row))));
+}
+
 }  // namespace
+
+void sort_ids(QVariantList& ids)
+{
+    std::stable_sort(ids.begin(), ids.end(), [](const QVariant& a, const QVariant& b) {
+        const bool wa = a.typeId() == QMetaType::LongLong, wb = b.typeId() == QMetaType::LongLong;
+        return wa && wb ? a.toLongLong() < b.toLongLong() : wa && !wb;
+    });
+}
 
 bool chance_hit(float chance)
 {
@@ -177,43 +251,60 @@ QVariant number_param(double v)
 }
 
 bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
-                  column_types::ColumnTypes& types)
+                  column_types::ColumnTypes& types, const FromStored& from_stored)
 {
     const QString column = grid.ColHeaderText(col);
-    std::optional<column_types::Type> type;
+    const QString again = QStringLiteral("Run it again");
+    std::vector<Change> written;
+    QString refused;
     try {
+        std::optional<column_types::Type> type;
         if (!changes.empty())
             type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+        std::vector<Change> values = changes;
+        std::vector<Write> writes;
+        Module1::db_conn->BeginTrans();
+        if (from_stored && !values.empty())
+            refused = computed_from_stored(grid, column, from_stored, values);
+        if (refused.isEmpty())
+            refused = collect_writes(grid, values, type, writes, written);
+        if (refused.isEmpty()) {
+            // Whole-number ids (as the grid's always are) go in id order.
+            const bool sorted = std::all_of(writes.begin(), writes.end(),
+                                            [](const Write& w) { return w.id.typeId() == QMetaType::LongLong; });
+            if (sorted)
+                std::sort(writes.begin(), writes.end(),
+                          [](const Write& a, const Write& b) { return a.id.toLongLong() < b.id.toLongLong(); });
+            update_all(column, writes, sorted);
+            Module1::db_conn->CommitTrans();
+        }
     } catch (const data::DbError& e) {
-        shared_db::show_failure(action, e);
+        const bool began = Module1::db_conn->in_transaction();
+        shared_db::roll_back();
+        if (began)
+            show_stored_values(grid, col, column, changes);
+        ui::msg_box(shared_db::failure_text(action, e, {}, again));
         return false;
     }
-    std::vector<Write> writes;
-    std::vector<Change> written;
-    const QString refused = collect_writes(grid, changes, type, writes, written);
     if (!refused.isEmpty()) {
+        shared_db::roll_back();
         ui::msg_box(refused);
         return false;
     }
-    // Whole-number ids (as the grid's always are) go in id order.
-    const bool sorted = std::all_of(writes.begin(), writes.end(),
-                                    [](const Write& w) { return w.id.typeId() == QMetaType::LongLong; });
-    if (sorted)
-        std::sort(writes.begin(), writes.end(),
-                  [](const Write& a, const Write& b) { return a.id.toLongLong() < b.id.toLongLong(); });
-    try {
-        Module1::db_conn->BeginTrans();
-        update_all(column, writes, sorted);
-        Module1::db_conn->CommitTrans();
-    } catch (const data::DbError& e) {
-        shared_db::roll_back();
-        show_stored_values(grid, col, column, written);
-        shared_db::show_failure(action, e);
-        return false;
-    }
-    for (const Change& c : written)
-        grid.setCellValue(c.row, col, c.value);
+    show_written(grid, col, written);
     return true;
+}
+
+std::optional<double> box_number(const QString& where, const QString& text, bool whole, std::optional<double> empty)
+{
+    if (text.isEmpty() && empty)
+        return empty;
+    double v = 0;
+    const QString refused = text::typed_number(where, text, whole, v);
+    if (refused.isEmpty())
+        return v;
+    ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
+    return std::nullopt;
 }
 
 QVariant id_param(const qv::IGrid& grid, int row)

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class NPC_EDIT;
@@ -31,20 +33,36 @@ QVariant number_param(double v);
 // compares numbers with the id column (a text would be converted at every comparison).
 QVariant id_param(const qv::IGrid& grid, int row);
 
+// Whole-number ids in ascending order, the order every tool locks NPC rows in; other ids after them.
+void sort_ids(QVariantList& ids);
+
 struct Change {
     int row;        // grid row
-    double value;   // its new value
+    double value;   // its new value, or what the tool computes it from
 };
 
+// How a row's new value is made from the NPC's stored value (null for NULL), read with a lock inside the
+// write's transaction; none when the stored value is no number to compute from.
+using FromStored = std::function<std::optional<double>(const QVariant& stored, const Change& change)>;
+
 // Writes the new values of one column into npc_types, rows named by the id in column 1 (rows without an id
-// are left out). Every value is first checked against the column as the server reports it (`types`): one that
-// does not fit is refused with a message naming its row, and nothing is sent. Then the values go in one
-// transaction, at most 1000 rows per statement. When the database accepts them the cells show what it stores
-// (an integer column rounds 3.5 to 4); when it refuses, the reason is shown under the action's name, nothing is
-// changed on tables with transactions, and the changed rows' cells show what the database then holds.
-// The shared connection must be open. Returns whether the values were written.
+// are left out). With `from_stored`, the listed NPCs' stored values are first read with locks (ascending id)
+// inside the transaction and each new value is computed from its NPC's stored value, so that a change another
+// session committed since the grid was read is built on, never undone; NPCs no longer stored are left out.
+// Every value is checked against the column as the server reports it (`types`): one that does not fit is
+// refused with a message naming its row, and nothing is sent. Then the values go at most 1000 rows per
+// statement. When the database accepts them the cells show what it stores (an integer column rounds 3.5 to 4);
+// when it refuses, the reason is shown under the action's name, nothing is changed on tables with transactions,
+// and the changed rows' cells show what the database then holds. Messages are shown once the transaction has
+// ended. The shared connection must be open. Returns whether the values were written.
 bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
-                  column_types::ColumnTypes& types);
+                  column_types::ColumnTypes& types, const FromStored& from_stored = {});
+
+// Reads a typed number of a tool's box that decides what is written. A text that is not wholly a number (or not
+// a whole one, with `whole`) is refused: the message names the box (`where`: "The Min box") and says that
+// nothing was changed, and none is returned. An empty box gives `empty`, or is refused likewise without one.
+std::optional<double> box_number(const QString& where, const QString& text, bool whole,
+                                 std::optional<double> empty = std::nullopt);
 
 // The main window, created when it is not loaded.
 NPC_EDIT& main_window();

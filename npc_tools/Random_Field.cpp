@@ -3,12 +3,14 @@
 #include "BulkColumn.h"
 #include "ButtonFactory.h"
 #include "MessageBox.h"
+#include "Module1.h"
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
 #include "numbers.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,14 +22,24 @@ float single_draw()
     return s < 1.0f ? s : std::nextafter(1.0f, 0.0f);
 }
 
-// A range box as a number: the whole text must read as one.
-bool range_value(const QLineEdit* box, const char* what, double& out)
+// The number Append adds to: a stored number, or the number a stored text starts with (NULL gives 0).
+double stored_base(const QVariant& stored)
 {
-    if (text::whole_number(box->text(), out))
-        return true;
-    ui::msg_box(QStringLiteral("%1 must be a number (it holds \"%2\") - nothing was changed.")
-                    .arg(QString::fromLatin1(what), box->text()));
-    return false;
+    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray)
+        return text::leading_number(stored.toString());
+    return stored.isNull() ? 0.0 : stored.toDouble();
+}
+
+// Whether the column holds whole numbers only; none (the reason shown) when its type could not be read.
+std::optional<bool> whole_column(column_types::ColumnTypes& types, const QString& column)
+{
+    try {
+        const auto type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+        return type && type->kind == column_types::Kind::Integer;
+    } catch (const data::DbError& e) {
+        ui::msg_box(shared_db::failure_text(QStringLiteral("Field Randomiser"), e, {}, QStringLiteral("Run it again")));
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -63,24 +75,36 @@ void Random_Field::accept_Click()
     const int col = grid.CurCol();
     if (grid.CurRow() == 0 || col == 0)
         return;
-    if (bulk::changeable_column(grid, col).isEmpty())
-        return;
-    double lo = 0, hi = 0;
-    if (!range_value(minn, "Min", lo) || !range_value(maxx, "Max", hi))
+    const QString column = bulk::changeable_column(grid, col);
+    if (column.isEmpty())
         return;
     if (!shared_db::reopen())
         return;
-    const float chance = float(text::leading_number(chnce->text()));
+    // A range for a whole-number column is whole: the server would round a fraction.
+    const std::optional<bool> whole = whole_column(npc_types_columns, column);
+    if (!whole)
+        return;
+    const std::optional<double> lo = bulk::box_number(QStringLiteral("The Min box"), minn->text(), *whole);
+    const std::optional<double> hi = lo ? bulk::box_number(QStringLiteral("The Max box"), maxx->text(), *whole)
+                                        : std::nullopt;
+    const std::optional<double> chance =
+        hi ? bulk::box_number(QStringLiteral("The %Chance box"), chnce->text(), false, 0) : std::nullopt;
+    if (!chance)
+        return;
     const bool append = opt[0]->isChecked();
-    const int rows = grid.RowCount();
     std::vector<bulk::Change> changes;
-    for (int i = 1; i <= rows; ++i) {
-        if (!bulk::chance_hit(chance))
+    for (int i = 1; i <= grid.RowCount(); ++i) {
+        if (!bulk::chance_hit(float(*chance)))
             continue;
-        const double w = std::floor(double(single_draw()) * (hi - lo + 1));
-        changes.push_back({i, append ? lo + (grid.CellNumber(i, col) + w) : lo + w});
+        const double w = std::floor(double(single_draw()) * (*hi - *lo + 1));
+        changes.push_back({i, append ? w : *lo + w});
     }
-    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Randomiser"), npc_types_columns))
+    const double base = *lo;
+    const auto add_to_stored = [base](const QVariant& stored, const bulk::Change& c) -> std::optional<double> {
+        return base + (stored_base(stored) + c.value);
+    };
+    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Randomiser"), npc_types_columns,
+                            append ? bulk::FromStored(add_to_stored) : bulk::FromStored()))
         return;
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));
 }

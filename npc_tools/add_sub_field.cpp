@@ -4,23 +4,31 @@
 #include "MessageBox.h"
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
-#include "loot_cells.h"
 #include "numbers.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
 enum Operation { Add, Sub, Mul, Div };
 
-// The cells the arithmetic reads: numbers, texts that read wholly as numbers, and empty cells (0).
-bool cell_operand(const qv::IGrid& grid, int row, int col, double& x)
+// A stored value the arithmetic reads: numbers, texts that read wholly as numbers, and NULL or blank texts (0).
+std::optional<double> stored_operand(const QVariant& stored)
 {
-    x = 0;
-    if (grid.CellIsEmpty(row, col) || grid.CellText(row, col).trimmed().isEmpty())
-        return true;
-    return loot::cell_number(grid, row, col, x);
+    if (stored.isNull())
+        return 0.0;
+    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray) {
+        const QString t = stored.toString();
+        double x = 0;
+        if (t.trimmed().isEmpty())
+            return 0.0;
+        if (text::whole_number(t, x))
+            return x;
+        return std::nullopt;
+    }
+    return stored.toDouble();
 }
 
 }  // namespace
@@ -64,7 +72,8 @@ void add_sub_field::show_field()
 {
     const qv::IGrid* grid = bulk::main_window().NPCGRID;
     QString text = QStringLiteral("FIELD SELECTED: ");
-    if (grid->CurRow() != 0 && grid->CurCol() != 0 && text::leading_number(arg->text()) != 0)
+    double v = 0;
+    if (grid->CurRow() != 0 && grid->CurCol() != 0 && text::whole_number(arg->text(), v) && v != 0)
         text += grid->ColHeaderText(grid->CurCol());
     field_sel->setText(text);
 }
@@ -74,42 +83,39 @@ void add_sub_field::Command1_Click()
     show_field();
     qv::IGrid& grid = *bulk::main_window().NPCGRID;
     const int col = grid.CurCol();
-    const double v = text::leading_number(arg->text());
-    if (grid.CurRow() == 0 || col == 0 || v == 0)
+    if (grid.CurRow() == 0 || col == 0)
         return;
-    const QString column = bulk::changeable_column(grid, col);
-    if (column.isEmpty())
+    const std::optional<double> operand = bulk::box_number(QStringLiteral("The operand box"), arg->text(), false, 0);
+    if (!operand || *operand == 0)
         return;
-    const int rows = grid.RowCount();
-    std::vector<double> x(size_t(rows) + 1, 0.0);
-    for (int i = 1; i <= rows; ++i) {
-        if (!cell_operand(grid, i, col, x[size_t(i)])) {
-            ui::msg_box(QStringLiteral("The column %1 holds text that is not a number (row %2: \"%3\") - "
-                                       "nothing was changed.")
-                            .arg(column)
-                            .arg(i)
-                            .arg(grid.CellText(i, col)));
-            return;
-        }
-    }
+    const std::optional<double> chance_box = bulk::box_number(QStringLiteral("The % Chance box"), chnce->text(), false, 0);
+    if (!chance_box)
+        return;
+    if (bulk::changeable_column(grid, col).isEmpty())
+        return;
     if (!shared_db::reopen())
         return;
-    const float chance = float(text::leading_number(chnce->text()));
+    const double v = *operand;
+    const float chance = float(*chance_box);
     int op = Add;
     for (int k = 0; k < 4; ++k)
         if (opt[k]->isChecked())
             op = k;
     std::vector<bulk::Change> changes;
-    for (int i = 1; i <= rows; ++i) {
-        if (!bulk::chance_hit(chance))
-            continue;
-        const double xi = x[size_t(i)];
-        double result = op == Add ? xi + v : op == Sub ? xi - v : op == Mul ? xi * v : std::floor(xi / v);
-        if ((result < 0 && !neg->isChecked()) || result == 0)
+    for (int i = 1; i <= grid.RowCount(); ++i)
+        if (bulk::chance_hit(chance))
+            changes.push_back({i, 0});
+    const bool negatives = neg->isChecked();
+    const auto compute = [op, v, negatives](const QVariant& stored, const bulk::Change&) -> std::optional<double> {
+        const std::optional<double> x = stored_operand(stored);
+        if (!x)
+            return std::nullopt;
+        double result = op == Add ? *x + v : op == Sub ? *x - v : op == Mul ? *x * v : std::floor(*x / v);
+        if ((result < 0 && !negatives) || result == 0)
             result = 0;  // also no -0
-        changes.push_back({i, result});
-    }
-    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns))
+        return result;
+    };
+    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns, compute))
         return;
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));
 }

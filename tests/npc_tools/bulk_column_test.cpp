@@ -53,7 +53,7 @@ TEST_F(FieldStats, ArithmeticWithAndWithoutNegatives)
         {"hp", 3, ADD, "-5", false, "0", "0"},
         {"hp", 3, ADD, "-5", true, "-2", "-2"},
         {"size", 7, MUL, "0.5", false, "3.5", "3.5"},
-        {"hp", 7, MUL, "0.5abc", false, "4", "4"},  // the fraction goes; the whole column rounds it
+        {"hp", 7, MUL, "0.5", false, "4", "4"},  // the fraction goes; the whole column rounds it
         {"trap_template", QVariant(), ADD, "5", false, "5", "5"},
         {"trap_template", QVariant(), MUL, "5", false, "0", "0"},
     };
@@ -76,7 +76,8 @@ TEST_F(FieldStats, ChanceDecidesWhichRowsChange)
     select(1500, "hp");
     const long long before = data::statements_sent();
     go(ADD, "1");
-    EXPECT_LE(data::statements_sent() - before, 4) << "the column's type, then one statement per 1000 NPCs";
+    EXPECT_LE(data::statements_sent() - before, 7)
+        << "the column's type, then a locking read and an update per 1000 NPCs";
     EXPECT_EQ(shown(), QStringList{kDone});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 101"), "2500");
     EXPECT_EQ(cell(1, "hp"), "101");
@@ -92,7 +93,7 @@ TEST_F(FieldStats, NoOperandOrNoCellDoesNothing)
 {
     add_npc(1, "a_rat", {{"hp", 10}});
     select(1, "hp");
-    for (const char* operand : {"0", "", "abc"}) {
+    for (const char* operand : {"0", "", "-0"}) {
         go(ADD, operand);
         EXPECT_TRUE(shown().isEmpty()) << operand;
         EXPECT_EQ(tool()->field_sel->text(), "FIELD SELECTED: ") << operand;
@@ -271,6 +272,53 @@ TEST_F(FieldStats, ATextColumnStoresTheComputedNumbersExactly)
     EXPECT_EQ(cell(2, "lastname"), "6");
 }
 
+// The operand and the chance are read whole, on a lenient session too: a text that is not wholly a number is
+// refused naming its box, and nothing changes; the server's blanks around a number and "1e3" are numbers.
+TEST_F(FieldStats, TypedNumbersAreReadWhole)
+{
+    add_npc(1, "a_rat", {{"hp", 10}});
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const QString nbsp = QString(QChar(0xA0)) + "500";
+    const QString nbsp_said = "\"" + nbsp + "\" (with a no-break space (U+00A0) in it)";
+    const struct {
+        bool chance;  // the text goes into the % Chance box (operand 1), else into the operand box
+        QString text;
+        QString said;  // the message; empty: none
+        const char* hp;
+    } cases[] = {
+        {false, "1,500", "The operand box holds \"1,500\", which is not a number. Nothing was changed.", "10"},
+        {false, "12abc", "The operand box holds \"12abc\", which is not a number. Nothing was changed.", "10"},
+        {false, "2 000", "The operand box holds \"2 000\", which is not a number. Nothing was changed.", "10"},
+        {false, "1'500", "The operand box holds \"1'500\", which is not a number. Nothing was changed.", "10"},
+        {false, nbsp, "The operand box holds " + nbsp_said + ", which is not a number. Nothing was changed.", "10"},
+        {false, "2.5", kDone, "12"},  // 12.5 computed: the whole column stores it halves to even
+        {false, "1e3", kDone, "1010"},
+        {false, " 500 ", kDone, "510"},
+        {false, "", "", "10"},
+        {true, "1,500", "The % Chance box holds \"1,500\", which is not a number. Nothing was changed.", "10"},
+        {true, "12abc", "The % Chance box holds \"12abc\", which is not a number. Nothing was changed.", "10"},
+        {true, nbsp, "The % Chance box holds " + nbsp_said + ", which is not a number. Nothing was changed.", "10"},
+        {true, "1e3", kDone, "11"},
+        {true, " 100 ", kDone, "11"},
+        {true, "", kDone, "10"},  // no chance: no row changes
+    };
+    select(1, "hp");
+    for (const auto& c : cases) {
+        const std::string what = (c.chance ? "chance " : "operand ") + c.text.toStdString();
+        testdb::exec("UPDATE npc_types SET hp = 10");
+        w->NPCGRID->setCellValue(1, col("hp"), 10);
+        const QString before = checksum();
+        go(ADD, c.chance ? QString("1") : c.text, false, c.chance ? c.text : QString("100"));
+        EXPECT_EQ(shown(), c.said.isEmpty() ? QStringList{} : QStringList{c.said}) << what;
+        EXPECT_EQ(npc_value(1, "hp"), c.hp) << what;
+        EXPECT_EQ(cell(1, "hp"), c.hp) << what;
+        if (QString(c.hp) == "10")
+            EXPECT_EQ(checksum(), before) << what;
+    }
+}
+
 struct FieldRandomiser : ListedNpcsFixture {
     Random_Field* tool() { return forms::get<Random_Field>(); }
     void execute(const QString& lo, const QString& hi, const QString& chance, bool append)
@@ -324,9 +372,11 @@ TEST_F(FieldRandomiser, RangesGiveTheirValues)
         EXPECT_TRUE(v == 4 || v == 5) << v;
     EXPECT_EQ(hp_stored(), hp_cells());
 
-    execute("2.5", "2.5", "100", false);  // 2.5 goes as a double: stored as 2
-    EXPECT_EQ(hp_stored(), QList<double>(50, 2));
-    EXPECT_EQ(hp_cells(), hp_stored());
+    select(3, "size");  // a real column takes a fractional range
+    execute("2.5", "2.5", "100", false);
+    EXPECT_EQ(shown(), QStringList{kDone});
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE size = 2.5"), "50");
+    EXPECT_EQ(cell(50, "size"), "2.5");
 }
 
 // One draw per row for the chance, a second one for each row that changes, in row order.
@@ -388,6 +438,49 @@ TEST_F(FieldRandomiser, AValueTheColumnCannotHoldChangesNothingOnALenientServer)
     execute("250", "255", "100", false);
     EXPECT_EQ(shown(), QStringList{kDone});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE level BETWEEN 250 AND 255"), "20");
+}
+
+// The range and the chance are read whole, on a lenient session too; a range for a whole-number column must be
+// whole (the server would round a fraction).
+TEST_F(FieldRandomiser, TypedNumbersAreReadWhole)
+{
+    add_npc(1, "a_rat", {{"hp", 10}});
+    use_lenient_session(dir);
+    ASSERT_TRUE(shared_db::reopen());
+    ASSERT_EQ(testdb::session_mode(Module1::db_conn), "");
+    const QString nbsp = QString(QChar(0xA0)) + "500";
+    const struct {
+        QString lo, hi, chance;
+        QString said;
+        const char* hp;
+    } cases[] = {
+        {"1,500", "5", "100", "The Min box holds \"1,500\", which is not a number. Nothing was changed.", "10"},
+        {"2 000", "5", "100", "The Min box holds \"2 000\", which is not a number. Nothing was changed.", "10"},
+        {nbsp, nbsp, "100",
+         "The Min box holds \"" + nbsp + "\" (with a no-break space (U+00A0) in it), which is not a number. "
+                                         "Nothing was changed.",
+         "10"},
+        {"2.5", "2.5", "100", "The Min box holds \"2.5\", which is not a whole number. Nothing was changed.", "10"},
+        {"", "5", "100", "The Min box holds \"\", which is not a number. Nothing was changed.", "10"},
+        {"0", "12abc", "100", "The Max box holds \"12abc\", which is not a number. Nothing was changed.", "10"},
+        {"7", "7", "1'500", "The %Chance box holds \"1'500\", which is not a number. Nothing was changed.", "10"},
+        {"1e3", "1e3", "100", kDone, "1000"},
+        {" 500 ", " 500 ", " 1e2 ", kDone, "500"},
+        {"7", "7", "", kDone, "10"},  // no chance: no row changes
+    };
+    select(1, "hp");
+    for (const auto& c : cases) {
+        const std::string what = (c.lo + "|" + c.hi + "|" + c.chance).toStdString();
+        testdb::exec("UPDATE npc_types SET hp = 10");
+        w->NPCGRID->setCellValue(1, 8, 10);
+        const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
+        execute(c.lo, c.hi, c.chance, false);
+        EXPECT_EQ(shown(), QStringList{c.said}) << what;
+        EXPECT_EQ(npc_value(1, "hp"), c.hp) << what;
+        EXPECT_EQ(cell(1, "hp"), c.hp) << what;
+        if (QString(c.hp) == "10")
+            EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before) << what;
+    }
 }
 
 TEST_F(FieldRandomiser, CancelKeepsTheValues)

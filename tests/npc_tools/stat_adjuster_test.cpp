@@ -2,10 +2,15 @@
 #include "Connection.h"
 #include "Forms.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 #include "listed_npcs_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -147,11 +152,10 @@ TEST_F(StatAdjuster, ReadingEachLevelOnceGivesWhatReadingItPerNpcGives)
                       .arg(id * 17 % 255);
     }
     testdb::exec("INSERT INTO npc_types (id, name, level, " + kStats.join(',') + ") VALUES " + values.join(','));
-    testdb::exec("UPDATE npc_types SET level = 21 WHERE id = 30");  // listed at level 20 below
     for (int id = 1; id <= 60; ++id) {
         if (id % 10 == 5)
             continue;  // not listed, but in the averages
-        add_grid_row({{"id", id}, {"name", QString("npc_%1").arg(id)}, {"level", id == 30 ? 20 : 20 + id % 3}});
+        add_grid_row({{"id", id}, {"name", QString("npc_%1").arg(id)}, {"level", 20 + id % 3}});
     }
     add_grid_row({{"id", 999}, {"name", "no_row"}, {"level", 20}});
 
@@ -323,6 +327,140 @@ TEST_F(StatAdjuster, ARefusedWriteIsNotDone)
     EXPECT_EQ(cell(1, "hp"), "5");
     EXPECT_TRUE(forms::loaded<Adjust_Stats>());
     testdb::exec("DROP TRIGGER refuse_stats");
+}
+
+// Another session moves a listed NPC from level 10 to 40 after the grid was read, committed before GO or while
+// GO waits for its row: GO refuses naming it, and no NPC gets the averages of a level it no longer has.
+TEST_F(StatAdjuster, ALevelChangedByAnotherSessionIsRefused)
+{
+    const char* move = "UPDATE npc_types SET level = 40 WHERE id = 1";
+    for (const bool while_pressed : {false, true}) {
+        SCOPED_TRACE(while_pressed ? "while pressed" : "before");
+        w->NPCGRID->Clear();
+        testdb::exec("DELETE FROM npc_types");
+        add_stats_npc(1, 10, 100);
+        add_stats_npc(2, 40, 1000);
+        add_stats_npc(3, 10, 300);
+        std::unique_ptr<OtherSession> other;
+        if (while_pressed)
+            other = std::make_unique<OtherSession>(OtherSession::change_until_waited({move}));
+        else
+            testdb::exec(move);
+        go();
+        if (other) {
+            other->join();
+            ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
+            EXPECT_TRUE(other->waited);
+        }
+        EXPECT_EQ(shown(), QStringList{"The level of these NPCs is not the one listed - another session changed it: "
+                                       "1 npc_1 (listed 10, stored 40). Nothing was changed; search again to list "
+                                       "the stored levels."});
+        EXPECT_EQ(testdb::rows("SELECT id, level, hp, STR FROM npc_types ORDER BY id"),
+                  (QList<QStringList>{{"1", "40", "100", "100"}, {"2", "40", "1000", "1000"}, {"3", "10", "300", "300"}}));
+        EXPECT_EQ(cell(1, "hp"), "100");
+        EXPECT_TRUE(forms::loaded<Adjust_Stats>());
+    }
+}
+
+// A change another session commits to a listed NPC while GO waits for its row counts in the averages.
+TEST_F(StatAdjuster, AChangeCommittedWhileGoWaitsCountsInTheAverages)
+{
+    add_stats_npc(1, 20, 1000);
+    add_stats_npc(2, 20, 3000);
+    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}));
+    go();
+    other.join();
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(other.waited);
+    EXPECT_EQ(shown(), QStringList{"DONE!"});
+    // NPC 1: (1000 + 5000) / 2; NPC 2: (3000 + 5000) / 2, with NPC 1's new hp.
+    EXPECT_EQ(testdb::rows("SELECT hp FROM npc_types ORDER BY id"), (QList<QStringList>{{"3000"}, {"4000"}}));
+    EXPECT_EQ(cell(2, "hp"), "4000");
+}
+
+// The refusal is shown once the transaction has ended: another session updates the NPCs while the box is up.
+TEST_F(StatAdjuster, ARefusalIsShownWithNoRowHeld)
+{
+    add_stats_npc(1, 10, 100);
+    add_stats_npc(2, 10, 300);
+    testdb::exec("UPDATE npc_types SET level = 40 WHERE id = 2");
+    ui::script::end();
+    QStringList box_texts, other_failures;  // one of each per box shown
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        box_texts << box->text();
+        OtherSession other([](OtherSession& s) {
+            s.conn().Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            s.conn().Execute("UPDATE npc_types SET hp = hp WHERE id IN (1, 2)");
+            s.started();
+        });
+        other.join();
+        other_failures << other.failure;
+        box->accept();
+    });
+    poll.start(5);
+    tool()->ButtonEx1_Click(0);
+    poll.stop();
+    ui::script::begin();
+    ASSERT_EQ(box_texts.size(), 1);
+    EXPECT_TRUE(box_texts[0].startsWith("The level of these NPCs is not the one listed")) << box_texts[0].toStdString();
+    EXPECT_EQ(other_failures, QStringList{""});
+}
+
+// On a table with transactions a refused statement undoes every NPC, and a change another session committed
+// to a listed NPC while GO waited for it is neither undone nor reported as the adjuster's own.
+TEST_F(StatAdjuster, AnotherSessionsChangeIsNotReportedAsTheAdjustersOwn)
+{
+    add_many(1, 501, 20, 1000);
+    testdb::exec("CREATE TRIGGER refuse_stats BEFORE UPDATE ON npc_types FOR EACH ROW "
+                 "IF NEW.id = 501 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stats refused'; END IF");
+    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 777 WHERE id = 1"}));
+    go(3);
+    other.join();
+    testdb::exec("DROP TRIGGER refuse_stats");
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Stat Adjuster stopped - the database refused a statement:\r\n"));
+    EXPECT_TRUE(shown()[0].contains("stats refused"));
+    EXPECT_FALSE(shown()[0].contains("keeps no transactions")) << shown()[0].toStdString();
+    EXPECT_FALSE(shown()[0].contains("npc_1")) << shown()[0].toStdString();
+    EXPECT_EQ(stored(1), "777");
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 1000"), "500");
+}
+
+// Another session holds a listed NPC's row longer than the editor waits: GO gives up after about 10 s, says so
+// in words, and changes nothing.
+TEST_F(StatAdjuster, ALockHeldLongerThanTheWaitChangesNothing)
+{
+    add_stats_npc(1, 20, 1000);
+    add_stats_npc(2, 20, 3000);
+    const QString before = checksum();
+    std::atomic<bool> released{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE");
+        s.started();
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    go();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    released = true;
+    holder.join();
+    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_LT(waited, std::chrono::seconds(14));
+    EXPECT_EQ(shown(), QStringList{"Stat Adjuster stopped: another session (another copy of the editor or a script) "
+                                   "holds some of the same rows and has not finished its change. Run it again once "
+                                   "that session has finished. Nothing was saved."});
+    EXPECT_EQ(checksum(), before);
+    EXPECT_EQ(cell(1, "hp"), "1000");
+    EXPECT_TRUE(forms::loaded<Adjust_Stats>());
 }
 
 TEST_F(StatAdjuster, OpensFromTheMenuAndTheColumnButton)

@@ -1,0 +1,153 @@
+#include "Forms.h"
+#include "OtherSession.h"
+#include "Random_Field.h"
+#include "add_sub_field.h"
+#include "listed_npcs_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
+
+namespace {
+
+const char* kDone = "Done for Entire Dataset!";
+
+// Another session changes NPCs the bulk tools list, after the grid was read: the tools compute from what is
+// stored, never from the older cells.
+struct BulkRace : ListedNpcsFixture {
+    void SetUp() override
+    {
+        ListedNpcsFixture::SetUp();
+        add_npc(1, "a_rat", {{"hp", 2}});
+        add_npc(2, "a_bat", {{"hp", 4}});
+        add_npc(3, "a_cat", {{"hp", 1157}});
+        select(1, "hp");
+    }
+    void add(const QString& operand)
+    {
+        add_sub_field* t = forms::get<add_sub_field>();
+        t->opt[0]->setChecked(true);
+        t->arg->setText(operand);
+        shown().clear();
+        t->Command1_Click();
+    }
+    void append(const QString& lo, const QString& hi)
+    {
+        Random_Field* t = forms::get<Random_Field>();
+        t->minn->setText(lo);
+        t->maxx->setText(hi);
+        t->chnce->setText("100");
+        t->opt[0]->setChecked(true);
+        shown().clear();
+        t->accept_Click();
+    }
+    QStringList hp_stored() const
+    {
+        QStringList out;
+        for (const QStringList& r : testdb::rows("SELECT hp FROM npc_types ORDER BY id"))
+            out << r[0];
+        return out;
+    }
+    QStringList hp_cells() const { return {cell(1, "hp"), cell(2, "hp"), cell(3, "hp")}; }
+};
+
+// The other session doubles NPCs 1 and 3 (2 -> 4, 1157 -> 2314), committed before the press or while the press
+// waits for its rows; adding 1 (ADD 1, or Append with the range 1 to 1) then gives 5, 5 and 2315.
+TEST_F(BulkRace, TheToolsComputeFromTheStoredValue)
+{
+    const char* doubling = "UPDATE npc_types SET hp = hp * 2 WHERE id IN (1, 3)";
+    for (const bool randomiser : {false, true}) {
+        for (const bool while_pressed : {false, true}) {
+            SCOPED_TRACE(std::string(randomiser ? "Append" : "ADD") + (while_pressed ? ", while pressed" : ""));
+            testdb::exec("UPDATE npc_types SET hp = CASE id WHEN 1 THEN 2 WHEN 2 THEN 4 ELSE 1157 END");
+            for (int r = 1; r <= 3; ++r)
+                w->NPCGRID->setCellValue(r, col("hp"), r == 1 ? 2 : r == 2 ? 4 : 1157);
+            std::unique_ptr<OtherSession> other;
+            if (while_pressed)
+                other = std::make_unique<OtherSession>(OtherSession::change_until_waited({doubling}));
+            else
+                testdb::exec(doubling);
+            if (randomiser)
+                append("1", "1");
+            else
+                add("1");
+            if (other) {
+                other->join();
+                ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
+                EXPECT_TRUE(other->waited);
+            }
+            EXPECT_EQ(shown(), QStringList{kDone});
+            EXPECT_EQ(hp_stored(), (QStringList{"5", "5", "2315"}));
+            EXPECT_EQ(hp_cells(), hp_stored());
+        }
+    }
+}
+
+// A value that does not fit is found from the stored value (250 + 50 in a tinyint, the cell showing 5), and the
+// refusal is shown once the rows are free again: another session updates them while the box is up.
+TEST_F(BulkRace, ARefusalFromTheStoredValueIsShownWithNoRowHeld)
+{
+    testdb::exec("UPDATE npc_types SET level = 5");
+    for (int r = 1; r <= 3; ++r)
+        w->NPCGRID->setCellValue(r, col("level"), 5);
+    testdb::exec("UPDATE npc_types SET level = 250 WHERE id = 2");
+    select(1, "level");
+    const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
+    ui::script::end();
+    QStringList box_texts, other_failures;  // one of each per box shown
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        box_texts << box->text();
+        OtherSession other([](OtherSession& s) {
+            s.conn().Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            s.conn().Execute("UPDATE npc_types SET level = level WHERE id IN (1, 2, 3)");
+            s.started();
+        });
+        other.join();
+        other_failures << other.failure;
+        box->accept();
+    });
+    poll.start(5);
+    forms::get<add_sub_field>()->arg->setText("50");
+    forms::get<add_sub_field>()->Command1_Click();
+    poll.stop();
+    ui::script::begin();
+    EXPECT_EQ(box_texts, QStringList{"Row 2 (NPC 2): \"level\" cannot hold \"300\": it holds whole numbers from 0 to 255. "
+                                     "Nothing was changed."});
+    EXPECT_EQ(other_failures, QStringList{""});
+    EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before);
+    EXPECT_EQ(cell(2, "level"), "5");
+}
+
+// Another session holds a listed NPC's row longer than the editor waits: the tool gives up after about 10 s,
+// says so in words, and changes nothing.
+TEST_F(BulkRace, ALockHeldLongerThanTheWaitChangesNothing)
+{
+    std::atomic<bool> released{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE");
+        s.started();
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    add("1");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    released = true;
+    holder.join();
+    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_LT(waited, std::chrono::seconds(14));
+    EXPECT_EQ(shown(), QStringList{"Field Stats stopped: another session (another copy of the editor or a script) "
+                                   "holds some of the same rows and has not finished its change. Run it again once "
+                                   "that session has finished. Nothing was saved."});
+    EXPECT_EQ(hp_stored(), (QStringList{"2", "4", "1157"}));
+    EXPECT_EQ(hp_cells(), hp_stored());
+}
+
+}  // namespace
