@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Module1.h"
+#include "SharedDb.h"
 #include "Window.h"
 #include "loot_cells.h"
 #include "loot_db.h"
@@ -80,7 +81,8 @@ bool NPC_EDIT::make_new_lootdrop(QString* failure)
                                        "no lootdrop was made."));
         add_lootdrop_rows(current_loottable_id, d, dagger);
     } catch (const data::DbError& e) {
-        return fail(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1").arg(e.message()));
+        return fail(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1")
+                        .arg(shared_db::refusal_reason(e)));
     }
     // The panel still shows the same NPC's loot, wherever the NPC grid's current row has moved to.
     load_loottable_grids_of(loot_npc_id, true);
@@ -122,7 +124,7 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
         mincash->setText(QStringLiteral("1"));
         maxcash->setText(QStringLiteral("1000"));
     } catch (const data::DbError& e) {
-        ui::msg_box(QStringLiteral("The new loottable could not be made.\n%1").arg(e.message()));
+        ui::msg_box(QStringLiteral("The new loottable could not be made.\n%1").arg(shared_db::refusal_reason(e)));
         return;
     }
     NPCGRID->setCellValue(row, 15, current_loottable_id);
@@ -161,7 +163,8 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
             return;
         }
     } catch (const data::DbError& e) {
-        ui::msg_box(QStringLiteral("The NPC could not be linked to the new loottable.\n%1").arg(e.message()));
+        ui::msg_box(
+            QStringLiteral("The NPC could not be linked to the new loottable.\n%1").arg(shared_db::refusal_reason(e)));
     }
     remember_loot_link();  // the save compares the link as it is stored
 }

@@ -75,6 +75,29 @@ void insert_placeholders(data::Connection& c, const QVector<qint64>& lists)
     }
 }
 
+// The merchants among `candidates` (found without a lock) that are still stored without a list, locked by their
+// primary key in ascending order, so that one another session gave a list meanwhile keeps it and no other NPC row
+// is locked.
+QVector<qint64> lock_merchants_without_list(data::Connection& c, const QVector<qint64>& candidates)
+{
+    QVector<qint64> still;
+    for (int start = 0; start < candidates.size(); start += kChunk) {
+        const int n = std::min<int>(kChunk, candidates.size() - start);
+        QVariantList values;
+        for (int i = start; i < start + n; ++i)
+            values << candidates[i];
+        values << merchant_class;
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT id FROM npc_types WHERE id IN (%1) AND class=? AND merchant_id=0 ORDER BY id "
+                               "FOR UPDATE")
+                    .arg(loot::placeholders(n)),
+                c.shared_from_this(), data::CursorType::Static, data::LockType::ReadOnly, values);
+        for (; !rs.Eof(); rs.MoveNext())
+            still << rs.Fields(0).toLongLong();
+    }
+    return still;
+}
+
 }  // namespace
 
 // ---- ZoneLabel ----
@@ -284,6 +307,7 @@ void Merchant_Editor::repair_merchant_lists()
         for (; !db_rs->Eof(); db_rs->MoveNext())
             npcs << db_rs->Fields(0).toLongLong();
         db_rs->Close();
+        npcs = lock_merchants_without_list(c, npcs);
         if (!npcs.isEmpty()) {
             const QVector<qint64> lists = new_list_ids(npcs.size(), refusal);
             npcs.resize(lists.size());
@@ -301,8 +325,9 @@ void Merchant_Editor::repair_merchant_lists()
                           values);
             }
         }
+        // List 0 is no list: a merchant left without one (or given one by another session meanwhile) needs none.
         db_rs->Open(QStringLiteral("SELECT n.merchant_id, EXISTS (SELECT 1 FROM merchantlist m WHERE m.merchantid = "
-                                   "n.merchant_id) FROM (SELECT DISTINCT merchant_id FROM npc_types WHERE class=?) n"),
+                                   "n.merchant_id) FROM (SELECT DISTINCT merchant_id FROM npc_types WHERE class=? AND merchant_id<>0) n"),
                     db_conn, data::CursorType::Static, data::LockType::ReadOnly, {merchant_class});
         const int n = db_rs->RecordCount();
         QVector<qint64> empty;

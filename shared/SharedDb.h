@@ -45,6 +45,16 @@ inline QString other_session_text(const QString& action, const QString& kept = {
            (kept.isEmpty() ? QStringLiteral("Nothing was saved.") : kept);
 }
 
+// Why a statement was refused, for a message that says the rest in its own words: another session's rows in
+// words, any other refusal with the driver's text.
+inline QString refusal_reason(const data::DbError& e)
+{
+    if (!e.lock_conflict())
+        return e.message();
+    return QStringLiteral("Another session (another copy of the editor or a script) holds some of the same rows and "
+                          "has not finished its change; try again once that session has finished.");
+}
+
 // The message for a refused statement of an action: another session's rows in words (other_session_text), any
 // other refusal with the driver's text; `kept` says what stays changed where a table keeps no transactions.
 inline QString failure_text(const QString& action, const data::DbError& e, const QString& kept = {},

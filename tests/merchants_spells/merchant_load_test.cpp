@@ -98,6 +98,7 @@ TEST_F(MerchantLoad, NewListIdsIgnoreOtherNpcsAndStopWhereTheColumnEnds)
               (QList<QStringList>{{"0"}, {"0"}}));
     EXPECT_EQ(list_of(600), QStringList{"1:1001"});
     EXPECT_EQ(list_of(2147483647), QStringList{"1:1001"});
+    EXPECT_EQ(list_of(0), QStringList{});  // no list is made for "no list"
 }
 
 TEST_F(MerchantLoad, ListWithoutRowsGetsOnePlaceholderAndReopeningAddsNothing)

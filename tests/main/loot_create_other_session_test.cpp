@@ -1,0 +1,45 @@
+#include "OtherSession.h"
+#include "loot_fixture.h"
+
+#include <QElapsedTimer>
+
+class LootCreateOtherSession : public LootFixture {
+protected:
+    static QString checksums()
+    {
+        QStringList sums;
+        for (const QStringList& r : testdb::rows("CHECKSUM TABLE loottable_entries, lootdrop_entries, lootdrop"))
+            sums << r.join(':');
+        return sums.join(',');
+    }
+};
+
+// Another session holds the lootdrop id the new lootdrop takes: after the editor's wait the creation stops,
+// says so in words, and adds nothing.
+TEST_F(LootCreateOtherSession, ALootdropIdHeldByAnotherSessionIsSaidInWords)
+{
+    select_npc(1);
+    const QString free_id = testdb::scalar("SELECT MIN(t.id) FROM (SELECT 1 AS id UNION SELECT id + 1 FROM lootdrop) t "
+                                           "WHERE t.id NOT IN (SELECT id FROM lootdrop)");
+    const QString before = checksums();
+    std::atomic<bool> release{false};
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("INSERT INTO lootdrop (id, name) VALUES (?, 'held')", {free_id});
+        s.started();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.conn().RollbackTrans();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->NEW_LOOTDROP_ID_MAKE();
+    const qint64 took = clock.elapsed();
+    release = true;
+    holder.join();
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(shown(), QStringList{"The new lootdrop could not be made; nothing was added.\nAnother session (another "
+                                   "copy of the editor or a script) holds some of the same rows and has not finished "
+                                   "its change; try again once that session has finished."});
+    EXPECT_EQ(checksums(), before);
+}
