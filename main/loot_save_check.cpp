@@ -82,7 +82,7 @@ QString read_cash(const QString& caption, const QString& text, column_types::Col
     if (!fits) {
         const QString range = !t ? QStringLiteral("a whole number")
                               : t->kind == column_types::Kind::Integer
-                                  ? QStringLiteral("from %1 to %2").arg(t->int_lo).arg(t->int_hi)
+                                  ? QStringLiteral("a whole number from %1 to %2").arg(t->int_lo).arg(t->int_hi)
                                   : column_types::what_it_holds(*t);
         return QStringLiteral("\"%1\" must be %2, not %3.").arg(caption, range, text::quoted(text)) +
                grid_check::nothing_saved();

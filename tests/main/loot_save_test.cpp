@@ -206,7 +206,7 @@ TEST_F(LootSave, CashBoxesTakeOnlyAWholeNumber)
                 EXPECT_EQ(rows("SELECT mincash, maxcash FROM loottable WHERE id=40"),
                           (QList<QStringList>{{c.stored, "50"}}));
             } else {
-                EXPECT_EQ(shown(), QStringList{QString("\"Min Cash\" must be from 0 to 4294967295, not \"%1\"%2. "
+                EXPECT_EQ(shown(), QStringList{QString("\"Min Cash\" must be a whole number from 0 to 4294967295, not \"%1\"%2. "
                                                        "Nothing was saved.")
                                                    .arg(c.text, c.named)});
                 EXPECT_EQ(loot_state(), before);
@@ -242,7 +242,7 @@ TEST_F(LootSave, NegativeCashIsRefused)
     const auto before = loot_state();
     save();
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].startsWith("\"Max Cash\" must be from 0"));
+    EXPECT_TRUE(shown()[0].startsWith("\"Max Cash\" must be a whole number from 0"));
     EXPECT_EQ(loot_state(), before);
 }
 
