@@ -312,21 +312,12 @@ TEST_F(MerchantOtherSession, ALockHeldTooLongEndsSaveWithinTheWait)
     add_item_7();
     select_merchants({"Anna"});
     const QString before = checksum();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE"});
     QElapsedTimer clock;
     clock.start();
     e->save->trigger();
     const qint64 took = clock.elapsed();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});

@@ -298,21 +298,12 @@ TEST_F(SpellListsOtherSession, ALockHeldTooLongEndsTheSaveWithinTheWait)
     Spell_Lists* e = editor_on_list(1);
     ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
     const QString before = checksums();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"});
     QElapsedTimer clock;
     clock.start();
     e->savx->Click();
     const qint64 took = clock.elapsed();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Saving the spell list")});

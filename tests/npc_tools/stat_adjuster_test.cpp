@@ -3,13 +3,12 @@
 #include "Forms.h"
 #include "Lenient.h"
 #include "OtherSession.h"
+#include "RowsFreeAtBox.h"
 #include "SharedDb.h"
 #include "listed_npcs_fixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <chrono>
 
 namespace {
@@ -384,30 +383,11 @@ TEST_F(StatAdjuster, ARefusalIsShownWithNoRowHeld)
     add_stats_npc(1, 10, 100);
     add_stats_npc(2, 10, 300);
     testdb::exec("UPDATE npc_types SET level = 40 WHERE id = 2");
-    ui::script::end();
-    QStringList box_texts, other_failures;  // one of each per box shown
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        box_texts << box->text();
-        OtherSession other([](OtherSession& s) {
-            s.conn().Execute("SET SESSION innodb_lock_wait_timeout = 1");
-            s.conn().Execute("UPDATE npc_types SET hp = hp WHERE id IN (1, 2)");
-            s.started();
-        });
-        other.join();
-        other_failures << other.failure;
-        box->accept();
-    });
-    poll.start(5);
+    RowsFreeAtBox box({"UPDATE npc_types SET hp = hp WHERE id IN (1, 2)"});
     tool()->ButtonEx1_Click(0);
-    poll.stop();
-    ui::script::begin();
-    ASSERT_EQ(box_texts.size(), 1);
-    EXPECT_TRUE(box_texts[0].startsWith("The level of these NPCs is not the one listed")) << box_texts[0].toStdString();
-    EXPECT_EQ(other_failures, QStringList{""});
+    ASSERT_EQ(box.boxes.size(), 1);
+    EXPECT_TRUE(box.boxes[0].startsWith("The level of these NPCs is not the one listed")) << box.boxes[0].toStdString();
+    EXPECT_EQ(box.refused, QStringList{});
 }
 
 // On a table with transactions a refused statement undoes every NPC, and a change another session committed
@@ -439,21 +419,12 @@ TEST_F(StatAdjuster, ALockHeldLongerThanTheWaitChangesNothing)
     add_stats_npc(1, 20, 1000);
     add_stats_npc(2, 20, 3000);
     const QString before = checksum();
-    std::atomic<bool> released{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE");
-        s.started();
-        while (!released)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE"});
     const auto start = std::chrono::steady_clock::now();
     go();
     const auto waited = std::chrono::steady_clock::now() - start;
-    released = true;
-    holder.join();
-    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    holder.release();
+    ASSERT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
     EXPECT_LT(waited, std::chrono::seconds(14));
     EXPECT_EQ(shown(), QStringList{"Stat Adjuster stopped: another session (another copy of the editor or a script) "
                                    "holds some of the same rows and has not finished its change. Run it again once "

@@ -115,22 +115,13 @@ TEST_F(GridEdit, ALockHeldLongerThanTheWaitStopsSaveInWords)
     e->allgrids->setCellValue(1, 2, 3);
     e->grids->user_edit(2, 2, "25");
     const QString before = checksums();
-    std::atomic<bool> done{false};
-    OtherSession other([&done](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE grid_entries SET pause=pause+1 WHERE zoneid=68 AND gridid=1 AND number=5");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows other({"UPDATE grid_entries SET pause=pause+1 WHERE zoneid=68 AND gridid=1 AND number=5"});
     shown().clear();
     QElapsedTimer took;
     took.start();
     e->Savex->trigger();
     const qint64 ms = took.elapsed();
-    done = true;
-    other.join();
+    other.release();
     EXPECT_LT(ms, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});
     EXPECT_EQ(checksums(), before);
