@@ -325,11 +325,7 @@ TEST_F(CoinRace, TheScalingStartsFromTheCoinAnotherSessionCommitted)
         list_npcs({40, 41});
         t->SF->setText("2");
         shown().clear();
-        OtherSession other(OtherSession::change_until_waited({c.change}));
-        scale();
-        other.join();
-        ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(other.waited);
+        ASSERT_EQ(OtherSession::change_during({c.change}, [&] { scale(); }), "");
         ASSERT_EQ(shown().size(), 1);
         if (c.trigger) {  // the driver's text stands before the server's
             EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:\r\n"));

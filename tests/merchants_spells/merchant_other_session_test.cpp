@@ -146,13 +146,8 @@ TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
         fresh();
         add_item_7();
         select_merchants({"Anna"});
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
-        }
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->save->trigger(); }), "")
+            << c.change.join(';').toStdString();
         EXPECT_EQ(shown(), c.message ? QStringList{c.message + QString(" Nothing was saved.") + kShownNow}
                                      : QStringList{})
             << c.change.join(';').toStdString();
@@ -166,14 +161,9 @@ TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
 TEST_F(MerchantOtherSession, TheRenumberingSeesARowAddedWhileItRuns)
 {
     testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
-    {
-        OtherSession other(OtherSession::change_until_waited(
-            {"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"}));
-        e->Gapsx->trigger();
-        other.join();
-        EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(other.waited);
-    }
+    EXPECT_EQ(OtherSession::change_during({"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"},
+                                          [&] { e->Gapsx->trigger(); }),
+              "");
     EXPECT_EQ(shown(), QStringList{"This Can Take 20 Minutes to Run - ok?"});
     EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:7", "3:9"}));
     EXPECT_EQ(e->status->text(), "Idle>");

@@ -112,13 +112,8 @@ TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwrit
         Spell_Lists* e = editor_on_list(1);
         ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
         shown().clear();
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->savx->Click();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
-        }
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->savx->Click(); }), "")
+            << c.change.join(';').toStdString();
         EXPECT_EQ(shown(), c.message ? QStringList{c.message} : QStringList{}) << c.change.join(';').toStdString();
         EXPECT_EQ(orphans(), "0");
         EXPECT_EQ(rows("SELECT spellid, minlevel, min_hp, max_hp FROM npc_spells_entries WHERE npc_spells_id = 1 "

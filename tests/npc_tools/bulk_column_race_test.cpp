@@ -61,20 +61,9 @@ TEST_F(BulkRace, TheToolsComputeFromTheStoredValue)
             testdb::exec("UPDATE npc_types SET hp = CASE id WHEN 1 THEN 2 WHEN 2 THEN 4 ELSE 1157 END");
             for (int r = 1; r <= 3; ++r)
                 w->NPCGRID->setCellValue(r, col("hp"), r == 1 ? 2 : r == 2 ? 4 : 1157);
-            std::unique_ptr<OtherSession> other;
-            if (while_pressed)
-                other = std::make_unique<OtherSession>(OtherSession::change_until_waited({doubling}));
-            else
-                testdb::exec(doubling);
-            if (randomiser)
-                append("1", "1");
-            else
-                add("1");
-            if (other) {
-                other->join();
-                ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
-                EXPECT_TRUE(other->waited);
-            }
+            ASSERT_EQ(OtherSession::change_before_or_during(while_pressed, {doubling},
+                                                            [&] { randomiser ? append("1", "1") : add("1"); }),
+                      "");
             EXPECT_EQ(shown(), QStringList{kDone});
             EXPECT_EQ(hp_stored(), (QStringList{"5", "5", "2315"}));
             EXPECT_EQ(hp_cells(), hp_stored());

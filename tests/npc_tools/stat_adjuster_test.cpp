@@ -340,17 +340,7 @@ TEST_F(StatAdjuster, ALevelChangedByAnotherSessionIsRefused)
         add_stats_npc(1, 10, 100);
         add_stats_npc(2, 40, 1000);
         add_stats_npc(3, 10, 300);
-        std::unique_ptr<OtherSession> other;
-        if (while_pressed)
-            other = std::make_unique<OtherSession>(OtherSession::change_until_waited({move}));
-        else
-            testdb::exec(move);
-        go();
-        if (other) {
-            other->join();
-            ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
-            EXPECT_TRUE(other->waited);
-        }
+        ASSERT_EQ(OtherSession::change_before_or_during(while_pressed, {move}, [&] { go(); }), "");
         EXPECT_EQ(shown(), QStringList{"The level of these NPCs is not the one listed - another session changed it: "
                                        "1 npc_1 (listed 10, stored 40). Nothing was changed; search again to list "
                                        "the stored levels."});
@@ -366,11 +356,7 @@ TEST_F(StatAdjuster, AChangeCommittedWhileGoWaitsCountsInTheAverages)
 {
     add_stats_npc(1, 20, 1000);
     add_stats_npc(2, 20, 3000);
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}));
-    go();
-    other.join();
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(OtherSession::change_during({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}, [&] { go(); }), "");
     EXPECT_EQ(shown(), QStringList{"DONE!"});
     // NPC 1: (1000 + 5000) / 2; NPC 2: (3000 + 5000) / 2, with NPC 1's new hp.
     EXPECT_EQ(testdb::rows("SELECT hp FROM npc_types ORDER BY id"), (QList<QStringList>{{"3000"}, {"4000"}}));
@@ -397,12 +383,9 @@ TEST_F(StatAdjuster, AnotherSessionsChangeIsNotReportedAsTheAdjustersOwn)
     add_many(1, 501, 20, 1000);
     testdb::exec("CREATE TRIGGER refuse_stats BEFORE UPDATE ON npc_types FOR EACH ROW "
                  "IF NEW.id = 501 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stats refused'; END IF");
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 777 WHERE id = 1"}));
-    go(3);
-    other.join();
+    const QString other = OtherSession::change_during({"UPDATE npc_types SET hp = 777 WHERE id = 1"}, [&] { go(3); });
     testdb::exec("DROP TRIGGER refuse_stats");
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(other, "");
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("Stat Adjuster stopped - the database refused a statement:\r\n"));
     EXPECT_TRUE(shown()[0].contains("stats refused"));

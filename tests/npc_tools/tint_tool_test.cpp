@@ -516,11 +516,9 @@ TEST_F(TintTool, AChangeCommittedWhileTheWriteWaitsIsSeen)
 {
     load_guard();
     t->armour_tint[0]->setColor(colour(1, 2, 3));
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types_tint SET red1h=99 WHERE id=4"}));
-    t->Command1_Click();
-    other.join();
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(OtherSession::change_during({"UPDATE npc_types_tint SET red1h=99 WHERE id=4"},
+                                          [&] { t->Command1_Click(); }),
+              "");
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("Another session changed red1h of tint set 4")) << shown()[0].toStdString();
     EXPECT_EQ(guard(), "Guard 99,11,12 13,14,15 16,17,18 19,20,21");

@@ -46,18 +46,9 @@ TEST_F(GridEdit, ChangesCommittedAfterTheReadAreKept)
         e->grids->user_edit(1, 2, "11");     // waypoint 1's x
         shown().clear();
         const QString before = checksums();
-        if (c.held) {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->Savex->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited);
-        } else {
-            for (const QString& sql : c.change)
-                testdb::exec(sql);
-            e->Savex->trigger();
-        }
         const QString label = c.change.join(';');
+        EXPECT_EQ(OtherSession::change_before_or_during(c.held, c.change, [&] { e->Savex->trigger(); }), "")
+            << label.toStdString();
         ASSERT_EQ(shown().size(), 1) << label.toStdString();
         QStringList types;
         for (const auto& r : testdb::rows("SELECT CONCAT(type, '/', type2) FROM grid WHERE zoneid=68 ORDER BY id"))

@@ -129,14 +129,8 @@ TEST_F(SpawnSaveOtherSession, AChangeCommittedWhileSaveRunsIsWaitedForAndRefused
         Spawn_Editor* e = shown_and_edited(c.edit);
         e->spawngroup_grid->user_edit(1, 3, "5");
         QString committed;
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            shown().clear();
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited);
-        }
+        shown().clear();
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->save->trigger(); }), "");
         EXPECT_EQ(shown(), QStringList{c.message});
         EXPECT_EQ(orphans(), "0");
         EXPECT_EQ(rows("SELECT COUNT(*) FROM spawngroup WHERE spawn_limit=5"), QList<QStringList>{{"0"}});
@@ -256,14 +250,8 @@ TEST_F(SpawnSaveOtherSession, AValueCommittedWhileSaveWaitsIsKept)
         fresh();
         Spawn_Editor* e = show_group_10();
         e->spawngroup_grid->user_edit(1, 3, "5");
-        {
-            OtherSession other(OtherSession::change_until_waited({c.change}));
-            shown().clear();
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change;
-        }
+        shown().clear();
+        EXPECT_EQ(OtherSession::change_during({c.change}, [&] { e->save->trigger(); }), "") << c.change;
         EXPECT_EQ(shown(), QStringList{changed(c.rows)});
         EXPECT_EQ(testdb::scalar(c.kept), c.value) << c.change;
         EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "1") << c.change;

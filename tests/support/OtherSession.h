@@ -44,6 +44,28 @@ public:
         };
     }
 
+    // Runs `press` while another session holds `change` uncommitted, which commits once the press waits for its
+    // rows. Empty when it went so; else what the database refused the other session, or that nothing waited.
+    static QString change_during(QStringList change, const std::function<void()>& press)
+    {
+        OtherSession other(change_until_waited(std::move(change)));
+        press();
+        other.join();
+        if (!other.failure.isEmpty())
+            return other.failure;
+        return other.waited ? QString() : QStringLiteral("nothing waited for the other session's rows");
+    }
+    // `change` committed before `press` or, `during`, as change_during does.
+    static QString change_before_or_during(bool during, const QStringList& change, const std::function<void()>& press)
+    {
+        if (during)
+            return change_during(change, press);
+        for (const QString& sql : change)
+            testdb::exec(sql);
+        press();
+        return {};
+    }
+
     // Work that begins a transaction, runs `statements`, lets the test's thread go on, and holds their rows until
     // `release` (or for 30 seconds at most), then rolls back.
     static Work hold_until(QStringList statements, const std::atomic<bool>& release)
