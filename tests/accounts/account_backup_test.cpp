@@ -411,20 +411,11 @@ TEST_F(AccountBackup, RestoreMeetingRowsHeldByAnotherSessionSaysWhatWasRestored)
     select_only({0, 8});  // account, guilds
     backup();
     testdb::exec("UPDATE account SET password='changed' WHERE id=1");
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE guilds SET motd='held' WHERE id=3");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"UPDATE guilds SET motd='held' WHERE id=3"});
     QElapsedTimer clock;
     clock.start();
     restore();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("RESTORE", "Restored: account. Not restored: guilds.",
                                                                  "Run it again")});

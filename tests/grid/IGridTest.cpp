@@ -1,20 +1,17 @@
 // IGrid: operations, values, current row, selection and the notification sequences of the test entry points.
 #include "GridRecorder.h"
 #include "IGrid.h"
+#include "QtPrint.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
-// readable QString / QStringList in failure messages
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using qv::GridEdit;
 using qv::IGrid;
 
 namespace {
-
 
 void fill(IGrid& g, int rows, int cols)
 {

@@ -2,6 +2,7 @@
 // with the same state as the test entry points user_press / user_key / user_edit.
 #include "GridRecorder.h"
 #include "IGrid.h"
+#include "QtPrint.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,15 +12,12 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// readable QString / QStringList in failure messages
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 #include <memory>
 
 using qv::GridEdit;
 using qv::IGrid;
 
 namespace {
-
 
 std::unique_ptr<IGrid> shownGrid(int rows, int cols, bool rowMode = false, bool multi = false)
 {

@@ -312,21 +312,12 @@ TEST_F(ZoneLoot, ARowHeldByAnotherSessionIsWordedAndTheCellGoesBack)
 {
     go();
     const int r = row_of(501, 1001);
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE loottable_entries SET multiplier = 2 WHERE loottable_id = 40 AND lootdrop_id = 10");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"UPDATE loottable_entries SET multiplier = 2 WHERE loottable_id = 40 AND lootdrop_id = 10"});
     const auto before = loot_tables();
     QElapsedTimer clock;
     clock.start();
     edit(r, 8, "20");
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing Drop Chance \"20\"", {},
                                                                  "Edit the cell again")});

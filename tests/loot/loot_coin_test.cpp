@@ -1,6 +1,6 @@
 #include "Lenient.h"
 #include "OtherSession.h"
-#include "modal_probe.h"
+#include "RowsFreeAtBox.h"
 
 #include <QElapsedTimer>
 #include "LiteBtnCtrl.h"
@@ -325,11 +325,7 @@ TEST_F(CoinRace, TheScalingStartsFromTheCoinAnotherSessionCommitted)
         list_npcs({40, 41});
         t->SF->setText("2");
         shown().clear();
-        OtherSession other(OtherSession::change_until_waited({c.change}));
-        scale();
-        other.join();
-        ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(other.waited);
+        ASSERT_EQ(OtherSession::change_during({c.change}, [&] { scale(); }), "");
         ASSERT_EQ(shown().size(), 1);
         if (c.trigger) {  // the driver's text stands before the server's
             EXPECT_TRUE(shown()[0].startsWith("The coin scaling stopped - the database refused a statement:\r\n"));
@@ -350,11 +346,11 @@ TEST_F(CoinRace, ARefusalWaitsForTheUserWithNoRowHeld)
     testdb::exec("UPDATE loottable SET maxcash = 3000000000 WHERE id = 40");
     list_npcs({40, 41});
     t->SF->setText("2");
-    ModalProbe probe;
-    probe.run("UPDATE loottable SET name = 'changed meanwhile' WHERE id = 40", [&] { scale(); });
-    ASSERT_EQ(probe.texts.size(), 1);
-    EXPECT_TRUE(probe.texts[0].startsWith("Scaling by 2: maxcash of loot table 40")) << probe.texts[0].toStdString();
-    EXPECT_EQ(probe.failures, QStringList{});
+    RowsFreeAtBox box({"UPDATE loottable SET name = 'changed meanwhile' WHERE id = 40"});
+    scale();
+    ASSERT_EQ(box.boxes.size(), 1);
+    EXPECT_TRUE(box.boxes[0].startsWith("Scaling by 2: maxcash of loot table 40")) << box.boxes[0].toStdString();
+    EXPECT_EQ(box.refused, QStringList{});
     EXPECT_EQ(testdb::scalar("SELECT name FROM loottable WHERE id = 40"), "changed meanwhile");
 }
 
@@ -362,21 +358,12 @@ TEST_F(CoinRace, ARefusalWaitsForTheUserWithNoRowHeld)
 // nothing.
 TEST_F(CoinRace, RowsHeldByAnotherSessionAreWordedAndNothingChanges)
 {
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE loottable SET name = 'held' WHERE id = 41");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"UPDATE loottable SET name = 'held' WHERE id = 41"});
     list_npcs({40, 41});
     QElapsedTimer clock;
     clock.start();
     scale();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("The coin scaling", "Nothing was changed.",
                                                                  "Run it again")});

@@ -224,23 +224,14 @@ TEST_F(LootDistribution, RefusedPartWayLeavesNothingOfTheRun)
 // says so in words, and leaves nothing of itself.
 TEST_F(LootDistribution, ANextIdHeldByAnotherSessionIsWordedAndNothingIsKept)
 {
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("INSERT INTO lootdrop (id, name) VALUES (101, 'other run')");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"INSERT INTO lootdrop (id, name) VALUES (101, 'other run')"});
     list_npcs({40, 41});
     t->ids->setText("1001,a\r\n");
     const auto before = old_rows();
     QElapsedTimer clock;
     clock.start();
     execute();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Execute", {}, "Run it again")});
     EXPECT_EQ(new_rows().size(), 0);

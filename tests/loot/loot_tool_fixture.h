@@ -6,11 +6,10 @@
 #include "Loot_Distribution_Tool.h"
 #include "MainWindowFixture.h"
 #include "Wiring.h"
+#include "QtPrint.h"
 
 #include <QApplication>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The main window with the loot tools wired and the loot and coin tool loaded (hidden).
 class LootToolFixture : public MainWindowFixture {

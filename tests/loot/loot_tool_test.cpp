@@ -3,7 +3,7 @@
 #include "LiteBtnCtrl.h"
 #include "MainWindowFixture.h"
 #include "loot_tool.h"
-#include "modal_probe.h"
+#include "RowsFreeAtBox.h"
 
 #include "Connection.h"
 
@@ -111,11 +111,11 @@ TEST_F(LootTool, AMissingLootdropIsSaidWithNoLockHeld)
 {
     list_npcs({7});
     t->Loot_id->setText("99999");
-    ModalProbe probe;
-    probe.run("INSERT INTO lootdrop (id, name) VALUES (99999, 'added meanwhile')", [&] { emit t->accept->Click(); });
-    ASSERT_EQ(probe.texts.size(), 1);
-    EXPECT_TRUE(probe.texts[0].startsWith("Lootdrop 99999 does not exist")) << probe.texts[0].toStdString();
-    EXPECT_EQ(probe.failures, QStringList{});
+    RowsFreeAtBox box({"INSERT INTO lootdrop (id, name) VALUES (99999, 'added meanwhile')"});
+    emit t->accept->Click();
+    ASSERT_EQ(box.boxes.size(), 1);
+    EXPECT_TRUE(box.boxes[0].startsWith("Lootdrop 99999 does not exist")) << box.boxes[0].toStdString();
+    EXPECT_EQ(box.refused, QStringList{});
     EXPECT_TRUE(links().isEmpty());
 }
 

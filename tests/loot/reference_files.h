@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Workdir.h"
+#include "QtPrint.h"
 
 #include <QString>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Small reference files of the tests' own in the working folder's resources/:
 // classes C0..C15 and races R0..R15 (bit order); slots S0..S21 with the ears on bits 1 and 4, the wrists on

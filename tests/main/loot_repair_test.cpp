@@ -1,7 +1,7 @@
 #include "loot_fixture.h"
 
 #include "Connection.h"
-#include "rows_free_at_box.h"
+#include "RowsFreeAtBox.h"
 
 #include <QMap>
 

@@ -1,12 +1,9 @@
 #include "loot_fixture.h"
 #include "OtherSession.h"
 #include "SharedDb.h"
-#include "rows_free_at_box.h"
+#include "RowsFreeAtBox.h"
 
 #include <QElapsedTimer>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 // "Save Loot" beside another session: no box waits while the save holds rows, and rows another session holds
 // uncommitted stop the save after a short wait, said in words.
@@ -17,27 +14,6 @@ protected:
     {
         return rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries, npc_types");
     }
-    // Another session that locks with `sql` and keeps the lock until release() (at most 30 s).
-    struct Holder {
-        explicit Holder(const QString& sql)
-            : session([this, sql](OtherSession& s) {
-                  s.conn().BeginTrans();
-                  s.conn().Execute(sql);
-                  s.started();
-                  for (int i = 0; i < 3000 && !released; ++i)
-                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                  s.conn().RollbackTrans();
-              })
-        {
-        }
-        void release()
-        {
-            released = true;
-            session.join();
-        }
-        std::atomic<bool> released{false};
-        OtherSession session;
-    };
     // Saves; the seconds it took.
     double timed_save()
     {
@@ -83,10 +59,10 @@ TEST_F(LootSaveOtherSession, RowsHeldByAnotherSessionStopTheSaveInWords)
     select_npc(1);
     w->lootstuff->setCellValue(2, 4, 45);
     const auto before = checksums();
-    Holder other("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1002 FOR UPDATE");
+    HeldRows other({"SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1002 FOR UPDATE"});
     const double took = timed_save();
     other.release();
-    ASSERT_TRUE(other.session.failure.isEmpty()) << other.session.failure.toStdString();
+    ASSERT_TRUE(other.failure().isEmpty()) << other.failure().toStdString();
     EXPECT_GE(took, Module1::kLockWaitSeconds - 1);
     EXPECT_LT(took, Module1::kLockWaitSeconds + 4);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save Loot")});
@@ -111,10 +87,10 @@ TEST_F(LootSaveOtherSession, OnMyisamTheMessageSaysWhatStaysChanged)
     const QVariant added[] = {12, 1, 0, 1, 100};
     for (int c = 1; c <= 5; ++c)
         w->lootid->setCellValue(r, c, added[c - 1]);
-    Holder other("SELECT * FROM loottable_entries WHERE loottable_id=40 AND lootdrop_id=12 FOR UPDATE");
+    HeldRows other({"SELECT * FROM loottable_entries WHERE loottable_id=40 AND lootdrop_id=12 FOR UPDATE"});
     timed_save();
     other.release();
-    ASSERT_TRUE(other.session.failure.isEmpty()) << other.session.failure.toStdString();
+    ASSERT_TRUE(other.failure().isEmpty()) << other.failure().toStdString();
     EXPECT_EQ(shown().join("|").toStdString(),
               shared_db::other_session_text(
                   "Save Loot",

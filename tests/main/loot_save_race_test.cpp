@@ -43,11 +43,7 @@ TEST_F(LootSaveRace, AChangeCommittedWhileTheSaveRunsIsRefusedAndKept)
         select_npc(1);
         w->lootstuff->setCellValue(2, 4, 45);  // the user's own edit, which is not saved either
         shown().clear();
-        OtherSession other(OtherSession::change_until_waited({c.change}));  // commits once the save waits
-        save();
-        other.join();
-        ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(other.waited) << c.change;
+        ASSERT_EQ(OtherSession::change_during({c.change}, [&] { save(); }), "") << c.change;
         EXPECT_EQ(shown(), QStringList{refusal(c.said)}) << c.change;
         EXPECT_EQ(testdb::scalar(c.kept), c.value) << c.change;
         EXPECT_EQ(testdb::scalar("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1003"), "12.5");

@@ -1,6 +1,6 @@
 #include "ButtonEx.h"
 #include "operations_fixture.h"
-#include "rows_free_at_box.h"
+#include "RowsFreeAtBox.h"
 
 #include <QAction>
 

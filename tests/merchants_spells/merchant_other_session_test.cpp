@@ -146,13 +146,8 @@ TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
         fresh();
         add_item_7();
         select_merchants({"Anna"});
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
-        }
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->save->trigger(); }), "")
+            << c.change.join(';').toStdString();
         EXPECT_EQ(shown(), c.message ? QStringList{c.message + QString(" Nothing was saved.") + kShownNow}
                                      : QStringList{})
             << c.change.join(';').toStdString();
@@ -166,14 +161,9 @@ TEST_F(MerchantOtherSession, AChangeCommittedWhileSaveRunsIsSeenNotOverwritten)
 TEST_F(MerchantOtherSession, TheRenumberingSeesARowAddedWhileItRuns)
 {
     testdb::exec("UPDATE merchantlist SET slot=3 WHERE merchantid=1 AND slot=2");
-    {
-        OtherSession other(OtherSession::change_until_waited(
-            {"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"}));
-        e->Gapsx->trigger();
-        other.join();
-        EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-        EXPECT_TRUE(other.waited);
-    }
+    EXPECT_EQ(OtherSession::change_during({"INSERT INTO merchantlist (merchantid, slot, item) VALUES (1, 2, 7)"},
+                                          [&] { e->Gapsx->trigger(); }),
+              "");
     EXPECT_EQ(shown(), QStringList{"This Can Take 20 Minutes to Run - ok?"});
     EXPECT_EQ(list_of(1), (QStringList{"1:6", "2:7", "3:9"}));
     EXPECT_EQ(e->status->text(), "Idle>");
@@ -312,21 +302,12 @@ TEST_F(MerchantOtherSession, ALockHeldTooLongEndsSaveWithinTheWait)
     add_item_7();
     select_merchants({"Anna"});
     const QString before = checksum();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE"});
     QElapsedTimer clock;
     clock.start();
     e->save->trigger();
     const qint64 took = clock.elapsed();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});

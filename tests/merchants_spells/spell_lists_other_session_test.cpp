@@ -112,13 +112,8 @@ TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwrit
         Spell_Lists* e = editor_on_list(1);
         ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
         shown().clear();
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->savx->Click();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change.join(';').toStdString();
-        }
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->savx->Click(); }), "")
+            << c.change.join(';').toStdString();
         EXPECT_EQ(shown(), c.message ? QStringList{c.message} : QStringList{}) << c.change.join(';').toStdString();
         EXPECT_EQ(orphans(), "0");
         EXPECT_EQ(rows("SELECT spellid, minlevel, min_hp, max_hp FROM npc_spells_entries WHERE npc_spells_id = 1 "
@@ -298,21 +293,12 @@ TEST_F(SpellListsOtherSession, ALockHeldTooLongEndsTheSaveWithinTheWait)
     Spell_Lists* e = editor_on_list(1);
     ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
     const QString before = checksums();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"});
     QElapsedTimer clock;
     clock.start();
     e->savx->Click();
     const qint64 took = clock.elapsed();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Saving the spell list")});

@@ -1,12 +1,10 @@
 #include "Forms.h"
 #include "OtherSession.h"
 #include "Random_Field.h"
+#include "RowsFreeAtBox.h"
 #include "add_sub_field.h"
 #include "listed_npcs_fixture.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <chrono>
 
 namespace {
@@ -63,20 +61,9 @@ TEST_F(BulkRace, TheToolsComputeFromTheStoredValue)
             testdb::exec("UPDATE npc_types SET hp = CASE id WHEN 1 THEN 2 WHEN 2 THEN 4 ELSE 1157 END");
             for (int r = 1; r <= 3; ++r)
                 w->NPCGRID->setCellValue(r, col("hp"), r == 1 ? 2 : r == 2 ? 4 : 1157);
-            std::unique_ptr<OtherSession> other;
-            if (while_pressed)
-                other = std::make_unique<OtherSession>(OtherSession::change_until_waited({doubling}));
-            else
-                testdb::exec(doubling);
-            if (randomiser)
-                append("1", "1");
-            else
-                add("1");
-            if (other) {
-                other->join();
-                ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
-                EXPECT_TRUE(other->waited);
-            }
+            ASSERT_EQ(OtherSession::change_before_or_during(while_pressed, {doubling},
+                                                            [&] { randomiser ? append("1", "1") : add("1"); }),
+                      "");
             EXPECT_EQ(shown(), QStringList{kDone});
             EXPECT_EQ(hp_stored(), (QStringList{"5", "5", "2315"}));
             EXPECT_EQ(hp_cells(), hp_stored());
@@ -94,31 +81,12 @@ TEST_F(BulkRace, ARefusalFromTheStoredValueIsShownWithNoRowHeld)
     testdb::exec("UPDATE npc_types SET level = 250 WHERE id = 2");
     select(1, "level");
     const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
-    ui::script::end();
-    QStringList box_texts, other_failures;  // one of each per box shown
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        box_texts << box->text();
-        OtherSession other([](OtherSession& s) {
-            s.conn().Execute("SET SESSION innodb_lock_wait_timeout = 1");
-            s.conn().Execute("UPDATE npc_types SET level = level WHERE id IN (1, 2, 3)");
-            s.started();
-        });
-        other.join();
-        other_failures << other.failure;
-        box->accept();
-    });
-    poll.start(5);
+    RowsFreeAtBox box({"UPDATE npc_types SET level = level WHERE id IN (1, 2, 3)"});
     forms::get<add_sub_field>()->arg->setText("50");
     forms::get<add_sub_field>()->Command1_Click();
-    poll.stop();
-    ui::script::begin();
-    EXPECT_EQ(box_texts, QStringList{"Row 2 (NPC 2): \"level\" cannot hold \"300\": it holds whole numbers from 0 to 255. "
+    EXPECT_EQ(box.boxes, QStringList{"Row 2 (NPC 2): \"level\" cannot hold \"300\": it holds whole numbers from 0 to 255. "
                                      "Nothing was changed."});
-    EXPECT_EQ(other_failures, QStringList{""});
+    EXPECT_EQ(box.refused, QStringList{});
     EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before);
     EXPECT_EQ(cell(2, "level"), "5");
 }
@@ -127,21 +95,12 @@ TEST_F(BulkRace, ARefusalFromTheStoredValueIsShownWithNoRowHeld)
 // says so in words, and changes nothing.
 TEST_F(BulkRace, ALockHeldLongerThanTheWaitChangesNothing)
 {
-    std::atomic<bool> released{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE");
-        s.started();
-        while (!released)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE"});
     const auto start = std::chrono::steady_clock::now();
     add("1");
     const auto waited = std::chrono::steady_clock::now() - start;
-    released = true;
-    holder.join();
-    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    holder.release();
+    ASSERT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
     EXPECT_LT(waited, std::chrono::seconds(14));
     EXPECT_EQ(shown(), QStringList{"Field Stats stopped: another session (another copy of the editor or a script) "
                                    "holds some of the same rows and has not finished its change. Run it again once "

@@ -323,18 +323,9 @@ TEST_F(Copier, AnIdHeldByAnotherSessionStopsTheCopiesInWords)
 {
     list_ten();
     select_row(5);
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (1001, 'pending')");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"INSERT INTO npc_types (id, name) VALUES (1001, 'pending')"});
     go("3");
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("NPC copy", "The copy made before it stays.",
                                                                  "Copy again")});
     EXPECT_EQ(testdb::rows("SELECT id FROM npc_types WHERE lastname='Copy'"), QList<QStringList>{{"1000"}});

@@ -287,18 +287,9 @@ TEST_F(NewNpc, AnIdHeldByAnotherSessionIsSaidInWords)
 {
     add_npc(501, "tmpl", 5, {{"race", kHuman}});
     Edit_NPC* e = open();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("INSERT INTO npc_types (id, name) VALUES (2000, 'pending')");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"INSERT INTO npc_types (id, name) VALUES (2000, 'pending')"});
     create(e, "Human", "Warrior", 10);
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Creating the NPC", {}, "Create it again")});
     EXPECT_EQ(npc_count(), "1");
     EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");

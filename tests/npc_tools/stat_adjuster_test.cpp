@@ -3,13 +3,12 @@
 #include "Forms.h"
 #include "Lenient.h"
 #include "OtherSession.h"
+#include "RowsFreeAtBox.h"
 #include "SharedDb.h"
 #include "listed_npcs_fixture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <chrono>
 
 namespace {
@@ -341,17 +340,7 @@ TEST_F(StatAdjuster, ALevelChangedByAnotherSessionIsRefused)
         add_stats_npc(1, 10, 100);
         add_stats_npc(2, 40, 1000);
         add_stats_npc(3, 10, 300);
-        std::unique_ptr<OtherSession> other;
-        if (while_pressed)
-            other = std::make_unique<OtherSession>(OtherSession::change_until_waited({move}));
-        else
-            testdb::exec(move);
-        go();
-        if (other) {
-            other->join();
-            ASSERT_TRUE(other->failure.isEmpty()) << other->failure.toStdString();
-            EXPECT_TRUE(other->waited);
-        }
+        ASSERT_EQ(OtherSession::change_before_or_during(while_pressed, {move}, [&] { go(); }), "");
         EXPECT_EQ(shown(), QStringList{"The level of these NPCs is not the one listed - another session changed it: "
                                        "1 npc_1 (listed 10, stored 40). Nothing was changed; search again to list "
                                        "the stored levels."});
@@ -367,11 +356,7 @@ TEST_F(StatAdjuster, AChangeCommittedWhileGoWaitsCountsInTheAverages)
 {
     add_stats_npc(1, 20, 1000);
     add_stats_npc(2, 20, 3000);
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}));
-    go();
-    other.join();
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(OtherSession::change_during({"UPDATE npc_types SET hp = 5000 WHERE id = 2"}, [&] { go(); }), "");
     EXPECT_EQ(shown(), QStringList{"DONE!"});
     // NPC 1: (1000 + 5000) / 2; NPC 2: (3000 + 5000) / 2, with NPC 1's new hp.
     EXPECT_EQ(testdb::rows("SELECT hp FROM npc_types ORDER BY id"), (QList<QStringList>{{"3000"}, {"4000"}}));
@@ -384,30 +369,11 @@ TEST_F(StatAdjuster, ARefusalIsShownWithNoRowHeld)
     add_stats_npc(1, 10, 100);
     add_stats_npc(2, 10, 300);
     testdb::exec("UPDATE npc_types SET level = 40 WHERE id = 2");
-    ui::script::end();
-    QStringList box_texts, other_failures;  // one of each per box shown
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        box_texts << box->text();
-        OtherSession other([](OtherSession& s) {
-            s.conn().Execute("SET SESSION innodb_lock_wait_timeout = 1");
-            s.conn().Execute("UPDATE npc_types SET hp = hp WHERE id IN (1, 2)");
-            s.started();
-        });
-        other.join();
-        other_failures << other.failure;
-        box->accept();
-    });
-    poll.start(5);
+    RowsFreeAtBox box({"UPDATE npc_types SET hp = hp WHERE id IN (1, 2)"});
     tool()->ButtonEx1_Click(0);
-    poll.stop();
-    ui::script::begin();
-    ASSERT_EQ(box_texts.size(), 1);
-    EXPECT_TRUE(box_texts[0].startsWith("The level of these NPCs is not the one listed")) << box_texts[0].toStdString();
-    EXPECT_EQ(other_failures, QStringList{""});
+    ASSERT_EQ(box.boxes.size(), 1);
+    EXPECT_TRUE(box.boxes[0].startsWith("The level of these NPCs is not the one listed")) << box.boxes[0].toStdString();
+    EXPECT_EQ(box.refused, QStringList{});
 }
 
 // On a table with transactions a refused statement undoes every NPC, and a change another session committed
@@ -417,12 +383,9 @@ TEST_F(StatAdjuster, AnotherSessionsChangeIsNotReportedAsTheAdjustersOwn)
     add_many(1, 501, 20, 1000);
     testdb::exec("CREATE TRIGGER refuse_stats BEFORE UPDATE ON npc_types FOR EACH ROW "
                  "IF NEW.id = 501 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stats refused'; END IF");
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types SET hp = 777 WHERE id = 1"}));
-    go(3);
-    other.join();
+    const QString other = OtherSession::change_during({"UPDATE npc_types SET hp = 777 WHERE id = 1"}, [&] { go(3); });
     testdb::exec("DROP TRIGGER refuse_stats");
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(other, "");
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("Stat Adjuster stopped - the database refused a statement:\r\n"));
     EXPECT_TRUE(shown()[0].contains("stats refused"));
@@ -439,21 +402,12 @@ TEST_F(StatAdjuster, ALockHeldLongerThanTheWaitChangesNothing)
     add_stats_npc(1, 20, 1000);
     add_stats_npc(2, 20, 3000);
     const QString before = checksum();
-    std::atomic<bool> released{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE");
-        s.started();
-        while (!released)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE"});
     const auto start = std::chrono::steady_clock::now();
     go();
     const auto waited = std::chrono::steady_clock::now() - start;
-    released = true;
-    holder.join();
-    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    holder.release();
+    ASSERT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
     EXPECT_LT(waited, std::chrono::seconds(14));
     EXPECT_EQ(shown(), QStringList{"Stat Adjuster stopped: another session (another copy of the editor or a script) "
                                    "holds some of the same rows and has not finished its change. Run it again once "

@@ -4,6 +4,7 @@
 #include "Lenient.h"
 #include "ModuleFixture.h"
 #include "OtherSession.h"
+#include "RowsFreeAtBox.h"
 #include "SharedDb.h"
 #include "tintmaker.h"
 
@@ -13,9 +14,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
 
@@ -517,11 +516,9 @@ TEST_F(TintTool, AChangeCommittedWhileTheWriteWaitsIsSeen)
 {
     load_guard();
     t->armour_tint[0]->setColor(colour(1, 2, 3));
-    OtherSession other(OtherSession::change_until_waited({"UPDATE npc_types_tint SET red1h=99 WHERE id=4"}));
-    t->Command1_Click();
-    other.join();
-    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-    EXPECT_TRUE(other.waited);
+    ASSERT_EQ(OtherSession::change_during({"UPDATE npc_types_tint SET red1h=99 WHERE id=4"},
+                                          [&] { t->Command1_Click(); }),
+              "");
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("Another session changed red1h of tint set 4")) << shown()[0].toStdString();
     EXPECT_EQ(guard(), "Guard 99,11,12 13,14,15 16,17,18 19,20,21");
@@ -533,25 +530,10 @@ TEST_F(TintTool, NoRowIsHeldWhileTheRefusalIsShown)
     load_guard();
     testdb::exec("UPDATE npc_types_tint SET red1h=99 WHERE id=4");
     t->armour_tint[0]->setColor(colour(1, 2, 3));
-    ui::script::end();
-    QString failure = "box not shown";
-    QTimer::singleShot(0, [&] {
-        failure.clear();
-        try {
-            data::Connection other;
-            other.ConnectionString = testdb::connection_string();
-            other.Open();
-            other.Execute("SET SESSION innodb_lock_wait_timeout=1");
-            other.Execute("UPDATE npc_types_tint SET grn9x=5 WHERE id=4");
-        } catch (const data::DbError& e) {
-            failure = e.message();
-        }
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
-    });
+    RowsFreeAtBox box({"UPDATE npc_types_tint SET grn9x=5 WHERE id=4"});
     t->Command1_Click();
-    ui::script::begin();
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(box.boxes.size(), 1);
+    EXPECT_EQ(box.refused, QStringList{});
     EXPECT_EQ(tint_row(4)[27], "5");
 }
 
@@ -560,22 +542,13 @@ TEST_F(TintTool, NoRowIsHeldWhileTheRefusalIsShown)
 TEST_F(TintTool, ARowHeldByAnotherSessionStopsTheWriteInWords)
 {
     load_guard();
-    std::atomic<bool> done{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE npc_types_tint SET grn9x=5 WHERE id=4");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({"UPDATE npc_types_tint SET grn9x=5 WHERE id=4"});
     t->armour_tint[0]->setColor(colour(1, 2, 3));
     QElapsedTimer clock;
     clock.start();
     t->Command1_Click();
     const qint64 took = clock.elapsed();
-    done = true;
-    holder.join();
+    holder.release();
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing the tint set", {}, "Write it again")});
     EXPECT_EQ(guard(), "Guard 10,11,12 13,14,15 16,17,18 19,20,21");

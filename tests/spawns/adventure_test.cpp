@@ -446,15 +446,7 @@ TEST_F(ZoneVersion, RowsHeldByAnotherSessionStopTheToolInWords)
 {
     for (const bool copying : {true, false}) {
         const QString before = checksums();
-        std::atomic<bool> done{false};
-        OtherSession other([&done](OtherSession& s) {
-            s.conn().BeginTrans();
-            s.conn().Execute("UPDATE spawn2 SET x=7 WHERE id=802");
-            s.started();
-            while (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            s.conn().RollbackTrans();
-        });
+        HeldRows other({"UPDATE spawn2 SET x=7 WHERE id=802"});
         Adventure_Tool* t = tool();
         const QString idle = t->startx->Caption();
         QElapsedTimer took;
@@ -467,8 +459,7 @@ TEST_F(ZoneVersion, RowsHeldByAnotherSessionStopTheToolInWords)
             emit t->del_npc->clicked();
         }
         const qint64 ms = took.elapsed();
-        done = true;
-        other.join();
+        other.release();
         EXPECT_LT(ms, 15000) << (copying ? "copy" : "delete");
         const QString said = copying ? shared_db::other_session_text("The copy", "Nothing of this copy was kept.",
                                                                       "Run it again")

@@ -262,11 +262,7 @@ TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
             emit e->plusrow->Click();
         shown().clear();
         if (c.held) {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->Savex->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited);
+            EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->Savex->trigger(); }), "");
         } else {
             for (const QString& sql : c.change)
                 testdb::exec(sql);

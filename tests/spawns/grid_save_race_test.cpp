@@ -46,18 +46,9 @@ TEST_F(GridEdit, ChangesCommittedAfterTheReadAreKept)
         e->grids->user_edit(1, 2, "11");     // waypoint 1's x
         shown().clear();
         const QString before = checksums();
-        if (c.held) {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            e->Savex->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited);
-        } else {
-            for (const QString& sql : c.change)
-                testdb::exec(sql);
-            e->Savex->trigger();
-        }
         const QString label = c.change.join(';');
+        EXPECT_EQ(OtherSession::change_before_or_during(c.held, c.change, [&] { e->Savex->trigger(); }), "")
+            << label.toStdString();
         ASSERT_EQ(shown().size(), 1) << label.toStdString();
         QStringList types;
         for (const auto& r : testdb::rows("SELECT CONCAT(type, '/', type2) FROM grid WHERE zoneid=68 ORDER BY id"))
@@ -115,22 +106,13 @@ TEST_F(GridEdit, ALockHeldLongerThanTheWaitStopsSaveInWords)
     e->allgrids->setCellValue(1, 2, 3);
     e->grids->user_edit(2, 2, "25");
     const QString before = checksums();
-    std::atomic<bool> done{false};
-    OtherSession other([&done](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE grid_entries SET pause=pause+1 WHERE zoneid=68 AND gridid=1 AND number=5");
-        s.started();
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows other({"UPDATE grid_entries SET pause=pause+1 WHERE zoneid=68 AND gridid=1 AND number=5"});
     shown().clear();
     QElapsedTimer took;
     took.start();
     e->Savex->trigger();
     const qint64 ms = took.elapsed();
-    done = true;
-    other.join();
+    other.release();
     EXPECT_LT(ms, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});
     EXPECT_EQ(checksums(), before);

@@ -1,14 +1,11 @@
 #include "OtherSession.h"
+#include "RowsFreeAtBox.h"
 #include "spawn_fixture.h"
 
 #include "LiteBtnCtrl.h"
 #include "Spawn_Editor_stored.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -132,14 +129,8 @@ TEST_F(SpawnSaveOtherSession, AChangeCommittedWhileSaveRunsIsWaitedForAndRefused
         Spawn_Editor* e = shown_and_edited(c.edit);
         e->spawngroup_grid->user_edit(1, 3, "5");
         QString committed;
-        {
-            OtherSession other(OtherSession::change_until_waited(c.change));
-            shown().clear();
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited);
-        }
+        shown().clear();
+        EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->save->trigger(); }), "");
         EXPECT_EQ(shown(), QStringList{c.message});
         EXPECT_EQ(orphans(), "0");
         EXPECT_EQ(rows("SELECT COUNT(*) FROM spawngroup WHERE spawn_limit=5"), QList<QStringList>{{"0"}});
@@ -168,18 +159,8 @@ const char* kHeld = "Save stopped: another session (another copy of the editor o
 // The other session's connection, for calls that take the shared form of it.
 data::ConnectionPtr connection_of(OtherSession& s) { return data::ConnectionPtr(&s.conn(), [](data::Connection*) {}); }
 
-// Another session holding an uncommitted change of spawn point 101 until `release`.
-OtherSession::Work holding_point_101(std::atomic<bool>& release)
-{
-    return [&release](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("UPDATE spawn2 SET respawntime=respawntime+1 WHERE id=101");
-        s.started();
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    };
-}
+// An uncommitted change of spawn point 101.
+const char* kChangePoint101 = "UPDATE spawn2 SET respawntime=respawntime+1 WHERE id=101";
 
 // The user's edits of the cases below.
 enum Edit { None, MemberChance, AddedMember };
@@ -269,14 +250,8 @@ TEST_F(SpawnSaveOtherSession, AValueCommittedWhileSaveWaitsIsKept)
         fresh();
         Spawn_Editor* e = show_group_10();
         e->spawngroup_grid->user_edit(1, 3, "5");
-        {
-            OtherSession other(OtherSession::change_until_waited({c.change}));
-            shown().clear();
-            e->save->trigger();
-            other.join();
-            EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
-            EXPECT_TRUE(other.waited) << c.change;
-        }
+        shown().clear();
+        EXPECT_EQ(OtherSession::change_during({c.change}, [&] { e->save->trigger(); }), "") << c.change;
         EXPECT_EQ(shown(), QStringList{changed(c.rows)});
         EXPECT_EQ(testdb::scalar(c.kept), c.value) << c.change;
         EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "1") << c.change;
@@ -313,15 +288,13 @@ TEST_F(SpawnSaveOtherSession, ALockHeldLongerThanTheWaitStopsTheSaveInWords)
     Spawn_Editor* e = show_group_10();
     e->spawngroup_grid->user_edit(1, 3, "5");
     const QString before = checksums();
-    std::atomic<bool> release{false};
-    OtherSession holder(holding_point_101(release));
+    HeldRows holder({kChangePoint101});
     shown().clear();
     const auto start = std::chrono::steady_clock::now();
     e->save->trigger();
     const auto waited = std::chrono::steady_clock::now() - start;
-    release = true;
-    holder.join();
-    EXPECT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    holder.release();
+    EXPECT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
     EXPECT_LT(waited, std::chrono::seconds(15));
     EXPECT_EQ(shown(), QStringList{kHeld});
     EXPECT_EQ(checksums(), before);
@@ -337,14 +310,12 @@ TEST_F(SpawnSaveOtherSession, AToolMeetingHeldRowsStopsInWords)
 {
     Spawn_Editor* e = show_group_10();
     const QString before = checksums();
-    std::atomic<bool> release{false};
-    OtherSession holder(holding_point_101(release));
+    HeldRows holder({kChangePoint101});
     shown().clear();
     ui::script::answer_input("600");
     e->Adjust_RespawntimeX->trigger();
-    release = true;
-    holder.join();
-    EXPECT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    holder.release();
+    EXPECT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
     EXPECT_EQ(shown(), (QStringList{"New Respawntime? 0=cancel",
                                     "Adjust Respawntime stopped: another session (another copy of the editor or a "
                                     "script) holds some of the same rows and has not finished its change. Run it "
@@ -413,34 +384,12 @@ TEST_F(SpawnSaveOtherSession, NoRowIsHeldWhileTheRefusalIsShown)
 {
     Spawn_Editor* e = show_group_10();
     testdb::exec("UPDATE spawngroup SET delay=50000 WHERE id=11");
-    QString text;
-    QString failure;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        text = box->text();
-        try {
-            auto c = std::make_shared<data::Connection>();
-            c->ConnectionString = testdb::connection_string();
-            c->Open();
-            c->Execute("SET SESSION innodb_lock_wait_timeout=1");
-            c->Execute("UPDATE spawngroup SET min_y=min_y WHERE id IN (10, 11, 12)");
-            c->Execute("UPDATE spawnentry SET chance=chance WHERE spawngroupID=10");
-            c->Execute("UPDATE spawn2 SET respawntime=respawntime WHERE spawngroupID=10");
-        } catch (const data::DbError& err) {
-            failure = err.message();
-        }
-        box->accept();
-    });
-    poll.start(20);
-    ui::script::end();
+    RowsFreeAtBox box({"UPDATE spawngroup SET min_y=min_y WHERE id IN (10, 11, 12)",
+                       "UPDATE spawnentry SET chance=chance WHERE spawngroupID=10",
+                       "UPDATE spawn2 SET respawntime=respawntime WHERE spawngroupID=10"});
     e->save->trigger();
-    ui::script::begin();
-    EXPECT_EQ(text, changed("spawn group 11 (delay)"));
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(box.boxes, QStringList{changed("spawn group 11 (delay)")});
+    EXPECT_EQ(box.refused, QStringList{});
 }
 
 }  // namespace

@@ -44,6 +44,43 @@ public:
         };
     }
 
+    // Runs `press` while another session holds `change` uncommitted, which commits once the press waits for its
+    // rows. Empty when it went so; else what the database refused the other session, or that nothing waited.
+    static QString change_during(QStringList change, const std::function<void()>& press)
+    {
+        OtherSession other(change_until_waited(std::move(change)));
+        press();
+        other.join();
+        if (!other.failure.isEmpty())
+            return other.failure;
+        return other.waited ? QString() : QStringLiteral("nothing waited for the other session's rows");
+    }
+    // `change` committed before `press` or, `during`, as change_during does.
+    static QString change_before_or_during(bool during, const QStringList& change, const std::function<void()>& press)
+    {
+        if (during)
+            return change_during(change, press);
+        for (const QString& sql : change)
+            testdb::exec(sql);
+        press();
+        return {};
+    }
+
+    // Work that begins a transaction, runs `statements`, lets the test's thread go on, and holds their rows until
+    // `release` (or for 30 seconds at most), then rolls back.
+    static Work hold_until(QStringList statements, const std::atomic<bool>& release)
+    {
+        return [statements, &release](OtherSession& s) {
+            s.conn().BeginTrans();
+            for (const QString& sql : statements)
+                s.conn().Execute(sql);
+            s.started();
+            for (int i = 0; i < 1500 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            s.conn().RollbackTrans();
+        };
+    }
+
     // On the session's thread: the connection, and telling the test's thread to go on.
     data::Connection& conn() { return *conn_; }
     void started() { started_ = true; }
@@ -109,4 +146,24 @@ private:
     data::ConnectionPtr conn_;
     std::atomic<bool> started_{false};
     std::thread thread_;
+};
+
+// Another session that holds the rows of `statements` (uncommitted) from its construction until release() or its
+// end, then rolls back.
+class HeldRows {
+public:
+    explicit HeldRows(QStringList statements) : session_(OtherSession::hold_until(std::move(statements), released_)) {}
+    ~HeldRows() { release(); }
+
+    void release()
+    {
+        released_ = true;
+        session_.join();
+    }
+    // What the database refused the holding session, if anything.
+    const QString& failure() const { return session_.failure; }
+
+private:
+    std::atomic<bool> released_{false};  // before session_: the work reads it
+    OtherSession session_;
 };

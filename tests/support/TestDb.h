@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "QtPrint.h"
 
 #include <QList>
 #include <QString>
