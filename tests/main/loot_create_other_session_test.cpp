@@ -22,21 +22,13 @@ TEST_F(LootCreateOtherSession, ALootdropIdHeldByAnotherSessionIsSaidInWords)
     const QString free_id = testdb::scalar("SELECT MIN(t.id) FROM (SELECT 1 AS id UNION SELECT id + 1 FROM lootdrop) t "
                                            "WHERE t.id NOT IN (SELECT id FROM lootdrop)");
     const QString before = checksums();
-    std::atomic<bool> release{false};
-    OtherSession holder([&](OtherSession& s) {
-        s.conn().BeginTrans();
-        s.conn().Execute("INSERT INTO lootdrop (id, name) VALUES (?, 'held')", {free_id});
-        s.started();
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.conn().RollbackTrans();
-    });
+    HeldRows holder({QString("INSERT INTO lootdrop (id, name) VALUES (%1, 'held')").arg(free_id)});
     QElapsedTimer clock;
     clock.start();
     w->NEW_LOOTDROP_ID_MAKE();
     const qint64 took = clock.elapsed();
-    release = true;
-    holder.join();
+    holder.release();
+    EXPECT_EQ(holder.failure(), "");
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{"The new lootdrop could not be made; nothing was added.\nAnother session (another "
                                    "copy of the editor or a script) holds some of the same rows and has not finished "
