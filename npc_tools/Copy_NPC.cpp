@@ -159,6 +159,20 @@ QString Copy_NPC::misfit_of_source(const QStringList& columns, const QVariantLis
     return {};
 }
 
+// The number of copies the box asks for, read whole; false (a refusal said) when there is nothing to copy.
+bool Copy_NPC::copies_wanted(double& copies) const
+{
+    if (copy_num->text().isEmpty())
+        return false;
+    if (const QString refused = text::typed_number(QStringLiteral("The box How Many Copies"), copy_num->text(), true,
+                                                   copies);
+        !refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was copied."));
+        return false;
+    }
+    return copies != 0;
+}
+
 void Copy_NPC::GO_Click()
 {
     if (src_id->text() == kNone || !forms::loaded<NPC_EDIT>())
@@ -168,16 +182,8 @@ void Copy_NPC::GO_Click()
     const int source = g.CurRow();
     if (source < 1)
         return;
-    if (copy_num->text().isEmpty())
-        return;
     double copies = 0;
-    if (const QString refused = text::typed_number(QStringLiteral("The box How Many Copies"), copy_num->text(), true,
-                                                   copies);
-        !refused.isEmpty()) {
-        ui::msg_box(refused + QStringLiteral(" Nothing was copied."));
-        return;
-    }
-    if (copies == 0)
+    if (!copies_wanted(copies))
         return;
     // A refill of the list can leave another NPC in the current row: copy only the NPC that src_id names.
     if (g.CellText(source, 1) != src_id->text()) {

@@ -35,6 +35,7 @@ private:
     void build_controls();
     void set_outer_height(int twips);
     QString misfit_of_source(const QStringList& columns, const QVariantList& values);
+    bool copies_wanted(double& copies) const;
 
     // What npc_types' columns hold, read once while the window is open: the source row's cells may hold a
     // text the user typed (an edit the database refused), which a lenient server would store as something else.
