@@ -472,7 +472,12 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     qint64 npc = 21005;
     if (npcname->text() != QLatin1String("ALL") &&
         !spawn_db::whole_number(npcname->text(), LLONG_MIN / 2, LLONG_MAX / 2, npc)) {
-        ui::msg_box(QStringLiteral("Type an NPC id, or \"ALL\" for the placeholder NPC 21005, into the NPC ID box "
+        double typed = 0;
+        const QString held = npcname->text().isEmpty()
+                                 ? QString()
+                                 : text::typed_number(QStringLiteral("The box NPC ID"), npcname->text(), true, typed);
+        ui::msg_box((held.isEmpty() ? held : held + u' ') +
+                    QStringLiteral("Type an NPC id, or \"ALL\" for the placeholder NPC 21005, into the NPC ID box "
                                    "before making a new spawn group. Nothing was made."));
         return;
     }

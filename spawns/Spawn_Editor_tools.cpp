@@ -4,10 +4,11 @@
 #include "Module1.h"
 #include "SharedDb.h"
 #include "loot_db.h"
+#include "numbers.h"
 #include "spawn_db.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -54,20 +55,23 @@ const QString kStarting =
 
 }  // namespace
 
-// Asks for a tool's value: false (nothing to do) on Cancel, an empty answer or 0. A text that is not a whole
-// number, or one that the column it goes into (or is compared with) cannot hold as the server reports its type,
-// is refused with a message; the type is read on the shared connection.
+// Asks for a tool's value: false (nothing to do) on Cancel, an empty answer or 0. A text that is not wholly a
+// whole number, or one that the column it goes into (or is compared with) cannot hold as the server reports its
+// type, is refused with a message; the type is read on the shared connection.
 bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, const QString& table,
                                   const QString& column, qint64& value)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    const QString answer = ui::input_box(prompt).trimmed();
-    if (answer.isEmpty() || (spawn_db::is_number(answer) && answer.toDouble() == 0))
+    const QString answer = ui::input_box(prompt);
+    if (answer.trimmed().isEmpty())
         return false;
-    if (!whole.match(answer).hasMatch()) {
-        ui::msg_box(QStringLiteral("\"%1\" is not a whole number. Nothing was changed.").arg(answer));
+    double typed = 0;
+    const QString where = QStringLiteral("The answer to \"%1\"").arg(prompt.left(prompt.indexOf(u'?') + 1));
+    if (const QString refused = text::typed_number(where, answer, true, typed); !refused.isEmpty()) {
+        ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
         return false;
     }
+    if (typed == 0)
+        return false;
     if (!shared_db::ensure_open())
         return false;
     try {
@@ -80,11 +84,12 @@ bool Spawn_Editor::ask_tool_value(const QString& prompt, const QString& action, 
         shared_db::show_failure(action, e);
         return false;
     }
-    bool ok = false;
-    value = answer.toLongLong(&ok);
-    if (!ok)
-        ui::msg_box(QStringLiteral("\"%1\" is too large. Nothing was changed.").arg(answer));
-    return ok;
+    if (std::fabs(typed) >= 9.0e15) {
+        ui::msg_box(QStringLiteral("%1 is too large. Nothing was changed.").arg(text::quoted(answer)));
+        return false;
+    }
+    value = qint64(typed);
+    return true;
 }
 
 void Spawn_Editor::finish_tool()

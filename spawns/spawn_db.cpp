@@ -129,14 +129,16 @@ bool is_number(const QString& text)
 
 bool whole_number(const QString& text, qint64 lo, qint64 hi, qint64& out)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,18}$"));
-    const QString t = text.trimmed();
-    if (!whole.match(t).hasMatch())
+    double v = 0;
+    if (!text::whole_number(text, v) || v != std::floor(v) || std::fabs(v) > 9.2e18)
         return false;
-    const qint64 v = t.toLongLong();
-    if (v < lo || v > hi)
+    // A text of digits is taken exactly: a double cannot tell every 18-digit number from its neighbours.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,18}$"));
+    const QString t = text.trimmed();  // only the server's blanks are around the number here
+    const qint64 n = digits.match(t).hasMatch() ? t.toLongLong() : qint64(v);
+    if (n < lo || n > hi)
         return false;
-    out = v;
+    out = n;
     return true;
 }
 

@@ -61,7 +61,8 @@ QString collated(const QString& expr, const column_types::Type& t);
 // A text that reads wholly as a number, blanks around it ignored ("12", " -3 ", "2.5", "1e3").
 bool is_number(const QString& text);
 
-// A whole number from lo to hi, blanks around it ignored.
+// A whole number from lo to hi, read wholly as text::whole_number reads it (only the server's blanks around it,
+// "1e3" is 1000).
 bool whole_number(const QString& text, qint64 lo, qint64 hi, qint64& out);
 
 }  // namespace spawn_db

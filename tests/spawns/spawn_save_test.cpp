@@ -452,6 +452,38 @@ TEST_F(SpawnSave, NewGroupNeedsAnNpcIdOrAll)
     EXPECT_EQ(Spawn_Editor::selected_spawngroup, 0);
 }
 
+// The NPC ID box is read wholly, as every typed id that decides what is written: a slip is refused naming the
+// box and what cannot be seen (a lenient session would store the number it begins with); "1e3" is NPC 1000.
+TEST_F(SpawnSave, NewGroupReadsTheNpcIdWhole)
+{
+    use_lenient_session(dir);
+    Spawn_Editor* e = editor();
+    const QString before = checksums();
+    const struct {
+        const char* text;
+        const char* refused;
+    } cases[] = {
+        {"\u00A01234", "The box NPC ID holds \"\u00A01234\" (with a no-break space (U+00A0) in it), which is not a number."},
+        {"1234\u200B", "The box NPC ID holds \"1234\u200B\" (with a zero-width space (U+200B) in it), which is not a number."},
+        {"1,234", "The box NPC ID holds \"1,234\", which is not a number."},
+        {"2.5", "The box NPC ID holds \"2.5\", which is not a whole number."},
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        e->npcname->setText(QString::fromUtf8(c.text));
+        emit e->New_Spawngroup_id->Click();
+        ASSERT_EQ(shown().size(), 1) << c.text;
+        EXPECT_TRUE(shown()[0].startsWith(QString::fromUtf8(c.refused) + " Type an NPC id")) << shown()[0].toStdString();
+        EXPECT_EQ(checksums(), before) << c.text;
+    }
+    shown().clear();
+    e->npcname->setText("1e3");
+    emit e->New_Spawngroup_id->Click();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(testdb::rows("SELECT npcID FROM spawnentry WHERE spawngroupID = ?", {Spawn_Editor::selected_spawngroup}),
+              (QList<QStringList>{{"1000"}}));
+}
+
 TEST_F(SpawnSave, DeleteRemovesTheGroupOfTheCurrentRow)
 {
     Spawn_Editor* e = show_group_10();

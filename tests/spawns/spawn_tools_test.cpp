@@ -108,6 +108,49 @@ TEST_F(SpawnTools, AnswersAreCheckedAgainstTheirColumns)
     EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
 }
 
+// An answer is a number wholly, with only the server's blanks around it, as every box that decides what is
+// written reads it; a refusal names the prompt and what cannot be seen. Run on a lenient session, which would
+// store the number a slip begins with.
+TEST_F(SpawnTools, AnswersAreReadWholeNamingThePrompt)
+{
+    use_lenient_session(dir);
+    Spawn_Editor* e = list_group_50({{1235, 80}});
+    const QString respawn = "The answer to \"New Respawntime?\" holds ";
+    const struct {
+        QAction* tool;
+        const char* answer;
+        QString refused;    // empty: done
+        const char* after;  // respawntime of spawn point 500, members of group 50
+    } cases[] = {
+        {e->Adjust_RespawntimeX, "1,500", respawn + "\"1,500\", which is not a number.", "0 1235@80"},
+        {e->Adjust_RespawntimeX, "12abc", respawn + "\"12abc\", which is not a number.", "0 1235@80"},
+        {e->Adjust_RespawntimeX, "2 000", respawn + "\"2 000\", which is not a number.", "0 1235@80"},
+        {e->Adjust_RespawntimeX, "2.5", respawn + "\"2.5\", which is not a whole number.", "0 1235@80"},
+        {e->Adjust_RespawntimeX, "\u00A0500",
+         respawn + "\"\u00A0500\" (with a no-break space (U+00A0) in it), which is not a number.", "0 1235@80"},
+        {e->add_npc_spawngroupx, "1234\u200B",
+         "The answer to \"NPC id to ADD?\" holds \"1234\u200B\" (with a zero-width space (U+200B) in it), which is "
+         "not a number.",
+         "0 1235@80"},
+        {e->Adjust_RespawntimeX, "1e3", "", "1000 1235@80"},
+        {e->Adjust_RespawntimeX, " 500 ", "", "500 1235@80"},
+        {e->Adjust_RespawntimeX, "+100", "", "100 1235@80"},
+        {e->add_npc_spawngroupx, " 1234\t", "", "100 1234@50 1235@50"},
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        ui::script::answer_input(QString::fromUtf8(c.answer));
+        c.tool->trigger();
+        const QString after =
+            testdb::scalar("SELECT respawntime FROM spawn2 WHERE id = 500") + " " + members_50().join(' ');
+        EXPECT_EQ(after, c.after) << c.answer;
+        if (c.refused.isEmpty())
+            EXPECT_TRUE(shown().contains("Completed OK")) << c.answer;
+        else
+            EXPECT_EQ(shown().value(1), c.refused + " Nothing was changed.") << c.answer;
+    }
+}
+
 TEST_F(SpawnTools, ToolsKeepHiddenColumnsAndReshowTheGroup)
 {
     Spawn_Editor* e = find("1234", "ALL");  // groups 10, 11, 12 and the empty row of 13
