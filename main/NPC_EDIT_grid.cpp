@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "MessageBox.h"
 #include "Module1.h"
+#include "SharedDb.h"
 #include "numbers.h"
 
 using Module1::db_conn;
@@ -68,8 +69,11 @@ void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
         db_conn->Execute(QStringLiteral("UPDATE npc_types SET `%1` = ? WHERE id = ?").arg(column),
                          {value, bound_text(*NPCGRID, row, kIdCol)});
         db_conn->Close();
-    } catch (const data::DbError&) {
-        ui::msg_box(kValueError);
+    } catch (const data::DbError& e) {
+        // Another session's row is no fault of the value: said in words.
+        ui::msg_box(e.lock_conflict() ? shared_db::other_session_text(QStringLiteral("Writing %1").arg(column), {},
+                                                                      QStringLiteral("Edit the cell again"))
+                                      : kValueError);
     }
 }
 

@@ -548,15 +548,28 @@ void Spawn_Editor::Delete_spawngroup_ID_Click()
     if (!spawn_db::whole_number(spawngroup_grid->CellText(row, 1), kInt32Lo, kInt32Hi, id) || id == 0)
         return;  // no group in that row
     selected_spawngroup = static_cast<qint32>(id);
+    int done = 0;  // statements that ran
     try {
         if (!shared_db::reopen())
             throw data::DbError(QStringLiteral("no connection"), QString());
         auto& c = *Module1::db_conn;
         c.Execute(QStringLiteral("DELETE FROM spawngroup WHERE id = ?"), {id});
+        ++done;
         c.Execute(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID = ?"), {id});
+        ++done;
         c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID = ?"), {id});
         c.Close();
     } catch (const data::DbError& e) {
+        if (e.lock_conflict()) {
+            // Each statement commits on its own: what ran before stays deleted.
+            const QString kept =
+                done == 0 ? QStringLiteral("Nothing was deleted.")
+                : done == 1
+                    ? QStringLiteral("Spawn group %1 is deleted; its members and spawn points are kept.").arg(id)
+                    : QStringLiteral("Spawn group %1 and its members are deleted; its spawn points are kept.").arg(id);
+            ui::msg_box(shared_db::other_session_text(QStringLiteral("Delete"), kept, QStringLiteral("Delete it again")));
+            return;
+        }
         ui::msg_box(QStringLiteral("This Spawngroup was Deleted, however an error occured-Program Not Halted\r\n") +
                     e.message());
         return;

@@ -3,6 +3,7 @@
 
 #include "ButtonEx.h"
 #include "Lenient.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 
 class GridEditTest : public SearchFixture {
@@ -133,6 +134,20 @@ TEST_F(GridEditTest, UnreachableServerShowsBothMessages)
     w->NPCGRID->user_edit(1, 8, "1");
     EXPECT_EQ(shown(), (QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed",
                                     "Error in Value Range/Input!"}));
+}
+
+// Another session holding the NPC's row: the write gives up after the short lock wait and says so in words,
+// not as a value the column refuses; the database keeps its value.
+TEST_F(GridEditTest, AnotherSessionsRowIsSaidInWords)
+{
+    HeldRows held({"UPDATE npc_types SET hp = 300 WHERE id = 40"});
+    w->NPCGRID->user_edit(1, 8, "555");
+    held.release();
+    ASSERT_TRUE(held.failure().isEmpty()) << held.failure().toStdString();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Writing hp stopped: another session")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("Nothing was saved.")) << shown()[0].toStdString();
+    EXPECT_EQ(stored("hp", 40), "100");
 }
 
 TEST_F(GridEditTest, TheIdColumnIsRefusedAfterTheWarning)

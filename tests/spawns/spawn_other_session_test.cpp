@@ -323,6 +323,25 @@ TEST_F(SpawnSaveOtherSession, AToolMeetingHeldRowsStopsInWords)
     EXPECT_EQ(checksums(), before);
 }
 
+// Delete meeting another session's rows says so in words and what stays deleted, not that the group was deleted.
+TEST_F(SpawnSaveOtherSession, ADeleteMeetingHeldRowsSaysWhatStaysDeleted)
+{
+    Spawn_Editor* e = show_group_10();
+    HeldRows holder({"UPDATE spawnentry SET chance = 1 WHERE spawngroupID = 10"});
+    shown().clear();
+    e->spawngroup_grid->setCurRow(1);
+    emit e->Delete_spawngroup_ID->Click();
+    holder.release();
+    EXPECT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
+    EXPECT_EQ(shown(), QStringList{"Delete stopped: another session (another copy of the editor or a script) holds "
+                                   "some of the same rows and has not finished its change. Delete it again once "
+                                   "that session has finished. Spawn group 10 is deleted; its members and spawn "
+                                   "points are kept."});
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM spawngroup WHERE id=10), (SELECT COUNT(*) > 0 FROM spawnentry "
+                   "WHERE spawngroupID=10), (SELECT COUNT(*) > 0 FROM spawn2 WHERE spawngroupID=10)"),
+              (QList<QStringList>{{"0", "1", "1"}}));
+}
+
 // The server breaks a deadlock by rolling Save back: the same words, nothing written.
 TEST_F(SpawnSaveOtherSession, ADeadlockStopsTheSaveInWords)
 {
