@@ -302,7 +302,8 @@ QString Grid_Edit::stored_problem(SavePlan& p, const grid_stored::Stored& now)
                    .arg(p.zone) +
                kShownNow;
     }
-    for (const std::optional<qint64>& number : p.stored_as)
+    // Waypoints Save does not write are not its to compare.
+    for (const std::optional<qint64>& number : p.write_points ? p.stored_as : QList<std::optional<qint64>>{})
         if (number && !now.waypoints.contains(*number)) {
             p.points_changed = true;
             return QStringLiteral("Waypoint %1 of grid %2 is no longer in the database: another session deleted or "
@@ -313,7 +314,7 @@ QString Grid_Edit::stored_problem(SavePlan& p, const grid_stored::Stored& now)
         }
     QStringList changed = type_changes(p.edits, types_read_, now.grids);
     const bool types_changed = !changed.isEmpty();
-    if (p.compared) {
+    if (p.compared && p.write_points) {
         const QString points = stays_changed::row_changes(waypoints_read_, now.waypoints, QStringLiteral("waypoint"),
                                                           grid_stored::point_columns());
         if (!points.isEmpty())

@@ -252,7 +252,9 @@ TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
          "grid was shown. Nothing was saved. The window now shows what is stored.",
          "1,2,7", 2},
     };
-    for (const auto& c : cases) {
+    const bool edits_a_point[] = {false, false, false, true};  // the waypoints are written only when edited
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
         TearDown();
         SetUp();
         Grid_Edit* e = editor();
@@ -260,6 +262,8 @@ TEST_F(GridEdit, AGridOrWaypointDeletedByAnotherSessionIsRefused)
         e->allgrids->setCellValue(2, 2, 9);  // another grid's type: not written either
         if (c.added_row)
             emit e->plusrow->Click();
+        if (edits_a_point[i])
+            e->grids->user_edit(1, 2, "11");
         shown().clear();
         if (c.held) {
             EXPECT_EQ(OtherSession::change_during(c.change, [&] { e->Savex->trigger(); }), "");

@@ -72,6 +72,21 @@ TEST_F(GridEdit, ChangesCommittedAfterTheReadAreKept)
     }
 }
 
+// A Save that writes only types leaves the shown waypoints alone: another session's change to them neither
+// stops it nor is written over.
+TEST_F(GridEdit, ASaveOfTypesOnlyIgnoresWaypointsItDoesNotWrite)
+{
+    Grid_Edit* e = editor();
+    e->allgrids->user_press(1, 2);
+    e->allgrids->setCellValue(2, 2, 0);  // grid 2's type
+    testdb::exec("UPDATE grid_entries SET y=99 WHERE zoneid=68 AND gridid=1 AND number=2");
+    shown().clear();
+    e->Savex->trigger();
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(testdb::scalar("SELECT type FROM grid WHERE zoneid=68 AND id=2"), "0");
+    EXPECT_EQ(entries(68, 1)[1], "2,20,99,22,23,0,0");
+}
+
 // What the window remembers after a Save is what is stored: typed values a float column keeps otherwise (0.123456789),
 // renumbered waypoints and changed types save again and again without a word about another session.
 TEST_F(GridEdit, SaveThreeTimesInARow)
