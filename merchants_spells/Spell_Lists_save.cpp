@@ -154,8 +154,10 @@ void Spell_Lists::savx_Click()
         return;
     }
     show_status(QStringLiteral("WRITING to DB..."));
-    if (!shared_db::reopen())
+    if (!shared_db::reopen()) {
+        show_status(QStringLiteral("NOT SAVED"));
         return;
+    }
     data::Connection& c = *Module1::db_conn;
     const QVector<int> dropped = rows_the_save_drops();
     QList<QVariantList> entries;

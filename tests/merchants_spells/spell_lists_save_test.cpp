@@ -106,6 +106,22 @@ TEST_F(SpellListsSave, NothingHappensWithoutRowsOrWithoutAList)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// The database cannot be reached: the connection message, nothing written, and the status says so.
+TEST_F(SpellListsSave, AConnectionThatFailsLeavesTheStatusNotSaved)
+{
+    add_lists();
+    Spell_Lists* e = editor_on_list(1);
+    const QString before = checksums();
+    const QString password = Module1::db_password;
+    Module1::db_password = "wrong";
+    shown().clear();
+    save(e);
+    Module1::db_password = password;
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(e->status->text(), "NOT SAVED");
+    EXPECT_EQ(checksums(), before);
+}
+
 TEST_F(SpellListsSave, SavingWithNothingEditedChangesNoByte)
 {
     add_lists();
