@@ -136,6 +136,18 @@ int scale_of(const Type& t)
     return d;
 }
 
+// The decimals a column keeps: a decimal's scale, a float's or double's declared one ("float(14,6)"); none for a
+// float without one.
+std::optional<int> places_kept(const Type& t)
+{
+    int m = 0, d = 0;
+    if (t.kind == Kind::Decimal)
+        return scale_of(t);
+    if (t.kind == Kind::Real && digits_of(t.column_type, m, d))
+        return d;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool typed_number(const QString& text, double& value) { return text::whole_number(text, value); }
@@ -162,8 +174,9 @@ QString misfit(const Type& t, const QVariant& value)
         // decimal column keeps, is refused.
         if (t.kind == Kind::Integer && v != std::floor(v))
             return holds;
-        if (t.kind == Kind::Decimal && !text::within_places(value.toString(), scale_of(t)))
-            return QStringLiteral("it keeps %1 decimal places").arg(scale_of(t));
+        if (const std::optional<int> places = places_kept(t);
+            places && !text::within_places(value.toString(), *places))
+            return QStringLiteral("it keeps %1 decimal places").arg(*places);
         if (t.kind == Kind::Integer)
             if (const std::optional<bool> fits = whole_text_fits(t, value.toString()))
                 return *fits ? QString() : holds;

@@ -15,7 +15,7 @@ protected:
         testdb::exec("DROP TABLE IF EXISTS qv_types");
         testdb::exec("CREATE TABLE qv_types (tu TINYINT UNSIGNED NOT NULL DEFAULT 0, si SMALLINT, "
                      "i INT NOT NULL DEFAULT 0, iu INT UNSIGNED NOT NULL DEFAULT 0, bi BIGINT, bu BIGINT UNSIGNED, f FLOAT, d DOUBLE, "
-                     "dc DECIMAL(5,2), v VARCHAR(5), vu VARCHAR(5) CHARACTER SET utf8mb4, t TEXT CHARACTER SET latin1, "
+                     "dc DECIMAL(5,2), fd FLOAT(14,6), v VARCHAR(5), vu VARCHAR(5) CHARACTER SET utf8mb4, t TEXT CHARACTER SET latin1, "
                      "tt TINYTEXT CHARACTER SET utf8mb4) ENGINE=InnoDB");
     }
     void TearDown() override
@@ -66,6 +66,8 @@ TEST_F(ColumnCheck, ValuesAgainstTheServersColumnTypes)
         {"tu", "2.0", true},         {"tu", "25e-1", false},     {"i", " 1e3 ", true},      {"dc", "1.50", true},
         {"dc", "1.500000", true},    {"dc", "1.505", false},     {"dc", "1e-2", true},      {"dc", "1e-3", false},
         {"tu", "\u00A012", false},
+        // A float with declared decimals keeps that many; one without keeps what its precision holds.
+        {"fd", "1.123456", true},    {"fd", "1.1234567", false}, {"fd", "-0.5", true},      {"f", "1.1234567", true},
     };
     column_types::ColumnTypes types({"qv_types"});
     const long long before = data::statements_sent();

@@ -295,6 +295,7 @@ TEST_F(SpawnSave, BadCellsWriteNothingOnEitherEngineOrServer)
         {2, 2, 12, "-1", "Row 2 of the spawn location list: \"enabled\" cannot hold \"-1\": it holds whole numbers from 0 to 255"},
         {2, 1, 9, "40000", "Row 1 of the spawn location list: \"version\" cannot hold \"40000\""},
         {2, 1, 2, "1e9", "Row 1 of the spawn location list: \"x\" cannot hold \"1e9\""},
+        {2, 1, 2, "1.1234567", "Row 1 of the spawn location list: \"x\" cannot hold \"1.1234567\": it keeps 6 decimal places."},
         {2, 1, 6, "", "Row 1 of the spawn location list: \"respawntime\" must hold a number"},
         {2, 1, 1, "a_zone_name_longer_than_thirty_two", "Row 1 of the spawn location list: \"zone\" cannot hold \"a_zone_name_longer_than_thirty_two\": it holds at most 32 characters"},
         {1, 2, 1, "12.5", "Row 2 of the spawn entry list: \"npcID\" must be a whole NPC id"},
