@@ -3,35 +3,101 @@
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
+#include "loot_db.h"
+
+#include <QHash>
+#include <algorithm>
+#include <functional>
 
 using Module1::db_conn;
 
 namespace {
 
-bool zone_has_spawns(const QString& zone)
+constexpr int kBatch = 500;  // ids per statement
+
+// Runs `sql` once per kBatch of `ids` (ascending, each once), "%1" replaced by that many placeholders and
+// `before` bound ahead of them; `take` gets each row of a query (none for a statement that returns no rows).
+void in_batches(const QString& sql, const QVariantList& before, QList<qint32> ids,
+                const std::function<void(const data::Recordset&)>& take = {})
 {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (int start = 0; start < ids.size(); start += kBatch) {
+        QVariantList params = before;
+        for (qint32 id : ids.mid(start, kBatch))
+            params << id;
+        const QString batch = sql.arg(loot::placeholders(int(params.size() - before.size())));
+        if (!take) {
+            db_conn->Execute(batch, params);
+            continue;
+        }
+        data::Recordset rs;
+        rs.Open(batch, db_conn, data::CursorType::Static, data::LockType::ReadOnly, params);
+        for (; !rs.Eof(); rs.MoveNext())
+            take(rs);
+        rs.Close();
+    }
+}
+
+// The spawn groups the zone's spawn points use, read without locks.
+QList<qint32> zone_groups(const QString& zone)
+{
+    QList<qint32> groups;
     data::Recordset rs;
     rs.Open(QStringLiteral("SELECT DISTINCT spawngroupID FROM spawn2 WHERE zone = ?"), db_conn,
             data::CursorType::Static, data::LockType::Optimistic, {zone});
-    const bool any = rs.RecordCount() > 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        groups << rs.Fields(0).toInt();
     rs.Close();
-    return any;
+    return groups;
 }
 
-// Deletes the zone's spawn points, and the spawn groups (with their members) that they use
-// and that no spawn point of another zone uses.
-void delete_zone_spawns(const QString& zone)
+// What the wipe deletes, found under its locks.
+struct Doomed {
+    QList<qint32> groups;  // used by the zone's spawn points and by no other
+    QList<qint32> points;  // the zone's spawn points
+};
+
+// Locks the spawn points of the zone and those using `groups` (found by a read that sees every change committed
+// before the groups were locked), by ascending id, and tells which go.
+Doomed lock_points(const QString& zone, const QList<qint32>& groups)
 {
-    static const QString only_this_zone = QStringLiteral(
-        "%1 IN (SELECT s.spawngroupID FROM spawn2 s WHERE s.zone = ?) "
-        "AND NOT EXISTS (SELECT 1 FROM spawn2 o WHERE o.spawngroupID = %1 AND NOT (o.zone <=> ?))");
+    QList<qint32> points;
+    in_batches(QStringLiteral("SELECT id FROM spawn2 WHERE zone = ? OR spawngroupID IN (%1)"), {zone}, groups,
+               [&](const data::Recordset& rs) { points << rs.Fields(0).toInt(); });
+    QHash<qint32, bool> only_here;  // group -> used by the zone's points only
+    Doomed doomed;
+    in_batches(QStringLiteral("SELECT id, spawngroupID, zone <=> ? FROM spawn2 WHERE id IN (%1) "
+                              "ORDER BY id FOR UPDATE"),
+               {zone}, points, [&](const data::Recordset& rs) {
+                   const qint32 group = rs.Fields(1).toInt();
+                   const bool here = rs.Fields(2).toInt() == 1;
+                   if (here)
+                       doomed.points << rs.Fields(0).toInt();
+                   only_here[group] = only_here.value(group, true) && here;
+               });
+    for (qint32 g : groups)
+        if (only_here.value(g, false))
+            doomed.groups << g;
+    return doomed;
+}
+
+// Deletes the zone's spawn points, and the spawn groups (with their members) that they use and that no spawn
+// point of another zone uses. Rows are locked before the first delete in the order every save takes them:
+// spawn groups, their members, then spawn points, each by ascending key. A group first used by a spawn point
+// of the zone after `groups` was read is kept.
+void delete_zone_spawns(const QString& zone, const QList<qint32>& groups)
+{
     db_conn->BeginTrans();
-    db_conn->Execute(QStringLiteral("DELETE FROM spawnentry WHERE ") +
-                         only_this_zone.arg(QStringLiteral("spawnentry.spawngroupID")),
-                     {zone, zone});
-    db_conn->Execute(QStringLiteral("DELETE FROM spawngroup WHERE ") + only_this_zone.arg(QStringLiteral("spawngroup.id")),
-                     {zone, zone});
-    db_conn->Execute(QStringLiteral("DELETE FROM spawn2 WHERE zone = ?"), {zone});
+    const auto none = [](const data::Recordset&) {};
+    in_batches(QStringLiteral("SELECT id FROM spawngroup WHERE id IN (%1) ORDER BY id FOR UPDATE"), {}, groups, none);
+    in_batches(QStringLiteral("SELECT spawngroupID, npcID FROM spawnentry WHERE spawngroupID IN (%1) "
+                              "ORDER BY spawngroupID, npcID FOR UPDATE"),
+               {}, groups, none);
+    const Doomed doomed = lock_points(zone, groups);
+    in_batches(QStringLiteral("DELETE FROM spawngroup WHERE id IN (%1)"), {}, doomed.groups);
+    in_batches(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID IN (%1)"), {}, doomed.groups);
+    in_batches(QStringLiteral("DELETE FROM spawn2 WHERE id IN (%1)"), {}, doomed.points);
     db_conn->CommitTrans();
 }
 
@@ -74,11 +140,12 @@ void NPC_EDIT::zone_wipe_Click()
     // Said when the path grids fail: the spawn side is committed by then.
     QString kept;
     try {
-        if (!zone_has_spawns(zone)) {
+        const QList<qint32> groups = zone_groups(zone);
+        if (groups.isEmpty()) {
             ui::msg_box(QStringLiteral("This zone is EMPTY - aborting.."));
             return;
         }
-        delete_zone_spawns(zone);
+        delete_zone_spawns(zone, groups);
         kept = QStringLiteral("The zone's spawn points and spawn groups are deleted; its path grids are kept.");
         db_conn->Close();
         if (!shared_db::reopen())

@@ -1,5 +1,8 @@
+#include "OtherSession.h"
 #include "operations_fixture.h"
 #include "operations_real_boxes.h"
+
+#include "Spawn_Editor_stored.h"
 
 #include <QAction>
 
@@ -37,16 +40,50 @@ struct ZoneWipe : OperationsFixture {
     }
 };
 
+// Crushbone wiped: befallen's spawn points and the groups they use stay, group 3 with them.
+void expect_crushbone_wiped(const ZoneWipe& t)
+{
+    EXPECT_EQ(t.ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6");
+    EXPECT_EQ(t.ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "3,4");
+    EXPECT_EQ(t.ids("SELECT GROUP_CONCAT(spawngroupID ORDER BY spawngroupID) FROM spawnentry"), "3,4");
+    EXPECT_EQ(t.ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid"), "36");
+    EXPECT_EQ(t.ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid_entries"), "36");
+    EXPECT_EQ(t.ids("SELECT COUNT(*) FROM npc_types"), "3");
+}
+
 TEST_F(ZoneWipe, WipesTheZoneAndSparesGroupsAnotherZoneUses)
 {
     wipe("crushbone");
     EXPECT_EQ(shown(), (QStringList{"This wipes ALL npc's from crushbone\r\nSPAWN2,SPAWNENTRY,SPAWNGROUP", kDone}));
-    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6");
-    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "3,4");
-    EXPECT_EQ(ids("SELECT GROUP_CONCAT(spawngroupID ORDER BY spawngroupID) FROM spawnentry"), "3,4");
-    EXPECT_EQ(ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid"), "36");
-    EXPECT_EQ(ids("SELECT GROUP_CONCAT(DISTINCT zoneid) FROM grid_entries"), "36");
-    EXPECT_EQ(ids("SELECT COUNT(*) FROM npc_types"), "3");
+    expect_crushbone_wiped(*this);
+}
+
+// Tables without transactions take the same wipe.
+TEST_F(ZoneWipe, WipesTablesWithoutTransactionsAlike)
+{
+    const QStringList tables = {"spawngroup", "spawnentry", "spawn2", "grid", "grid_entries"};
+    for (const QString& t : tables)
+        testdb::exec(QString("ALTER TABLE %1 ENGINE=MyISAM").arg(t));
+    wipe("crushbone");
+    for (const QString& t : tables)
+        testdb::exec(QString("ALTER TABLE %1 ENGINE=InnoDB").arg(t));
+    EXPECT_EQ(shown().last(), kDone);
+    expect_crushbone_wiped(*this);
+}
+
+// More groups than one statement takes: every batch is locked and deleted, the shared group stays.
+TEST_F(ZoneWipe, AZoneWithManyGroupsIsWipedWhole)
+{
+    testdb::exec("INSERT INTO spawngroup (id, name) SELECT 100 + seq, CONCAT('m', seq) FROM seq_1_to_1200");
+    testdb::exec("INSERT INTO spawnentry (spawngroupID, npcID) SELECT 100 + seq, 1 FROM seq_1_to_1200");
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone) SELECT 100 + seq, 100 + seq, 'crushbone' "
+                 "FROM seq_1_to_1200");
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (2000, 1299, 'befallen')");
+    wipe("crushbone");
+    EXPECT_EQ(shown().last(), kDone);
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6,2000");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "3,4,1299");
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(spawngroupID ORDER BY spawngroupID) FROM spawnentry"), "3,4,1299");
 }
 
 TEST_F(ZoneWipe, ZoneWithoutGridsStillCompletes)
@@ -133,6 +170,95 @@ TEST_F(ZoneWipe, RefusedGridsSayTheSpawnsAreDeleted)
         << shown()[1].toStdString();
     EXPECT_EQ(ids("SELECT COUNT(*) FROM spawn2 WHERE zone = 'befallen'"), "0");
     EXPECT_EQ(ids("SELECT COUNT(*) FROM grid WHERE zoneid = 36"), "1");
+}
+
+// ---- another session at work on the same spawns ----
+
+// spawn2 with its primary key only, as game schemas have it, for the length of a test.
+struct PrimaryKeysOnly {
+    PrimaryKeysOnly() { testdb::exec("ALTER TABLE spawn2 DROP INDEX spawn2_zone_version, DROP INDEX spawn2_group"); }
+    ~PrimaryKeysOnly()
+    {
+        testdb::exec("ALTER TABLE spawn2 ADD KEY spawn2_zone_version (zone, version), "
+                     "ADD KEY spawn2_group (spawngroupID)");
+    }
+};
+
+// The other session's connection, for calls that take the shared form of it.
+data::ConnectionPtr connection_of(OtherSession& s) { return data::ConnectionPtr(&s.conn(), [](data::Connection*) {}); }
+
+// Spawn points that use a spawn group that is gone.
+QString orphan_points()
+{
+    return testdb::scalar("SELECT COUNT(*) FROM spawn2 s WHERE NOT EXISTS (SELECT 1 FROM spawngroup g "
+                          "WHERE g.id = s.spawngroupID)");
+}
+
+// The spawn group editor saves group 2 of the list 1, 2 while the wipe runs: it has locked the list's groups and
+// goes on to the members and spawn points once the wipe waits. Both finish, one after the other.
+TEST_F(ZoneWipe, AWipeAndASaveOfOneOfItsGroupsBothFinish)
+{
+    PrimaryKeysOnly keys;
+    bool waited = false;
+    OtherSession save([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        spawn_stored::lock(connection_of(s), {1, 2}, 0, {});
+        s.started();
+        waited = s.wait_until_someone_waits();
+        spawn_stored::lock(connection_of(s), {1, 2}, 2, {3});
+        s.conn().Execute("UPDATE spawngroup SET delay = delay + 1 WHERE id IN (1, 2)");
+        s.conn().Execute("UPDATE spawnentry SET chance = 50 WHERE spawngroupID = 2");
+        s.conn().Execute("UPDATE spawn2 SET respawntime = 640 WHERE id = 3");
+    });
+    wipe("crushbone");
+    save.join();
+    EXPECT_TRUE(save.failure.isEmpty()) << save.failure.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(shown().last(), kDone);
+    expect_crushbone_wiped(*this);
+}
+
+// A spawn point another session adds after the wipe read the zone, committed before the wipe has its locks (the
+// session holds group 1 until the wipe waits for it): a point of the zone goes with the zone; a group it brought
+// along that the zone did not use when read stays; a group that a point of another zone now uses stays. No spawn
+// point is left with its group gone.
+TEST_F(ZoneWipe, ASpawnPointAddedMeanwhileIsWipedOrKeepsItsGroup)
+{
+    PrimaryKeysOnly keys;
+    const struct {
+        QStringList add;
+        const char* points;
+        const char* groups;
+    } cases[] = {
+        {{"INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (7, 2, 'crushbone')"}, "5,6", "3,4"},
+        {{"INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (7, 2, 'befallen')"}, "5,6,7", "2,3,4"},
+        {{"INSERT INTO spawngroup (id, name) VALUES (7, 'g7')",
+          "INSERT INTO spawnentry (spawngroupID, npcID) VALUES (7, 1)",
+          "INSERT INTO spawn2 (id, spawngroupID, zone) VALUES (7, 7, 'crushbone')"},
+         "5,6", "3,4,7"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        bool waited = false;
+        OtherSession other([&](OtherSession& s) {
+            s.conn().BeginTrans();
+            s.conn().Execute("SELECT id FROM spawngroup WHERE id = 1 FOR UPDATE");
+            s.started();
+            waited = s.wait_until_someone_waits();
+            for (const QString& sql : c.add)
+                s.conn().Execute(sql);
+        });
+        wipe("crushbone");
+        other.join();
+        EXPECT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+        EXPECT_TRUE(waited) << c.add.last().toStdString();
+        EXPECT_EQ(shown().last(), kDone);
+        EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), c.points) << c.add.last().toStdString();
+        EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), c.groups) << c.add.last().toStdString();
+        EXPECT_EQ(ids("SELECT GROUP_CONCAT(DISTINCT spawngroupID ORDER BY spawngroupID) FROM spawnentry"), c.groups);
+        EXPECT_EQ(orphan_points(), "0") << c.add.last().toStdString();
+    }
 }
 
 }  // namespace
