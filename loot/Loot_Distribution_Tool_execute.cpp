@@ -225,12 +225,15 @@ void remove_drops(const QVector<qlonglong>& drops, long long (&removed)[3])
     conn.CommitTrans();
 }
 
-// After a refused run: the rows of the run's lootdrop ids that are still stored (a rollback leaves nothing on
-// tables that keep transactions) are removed. Empty when nothing of the run is left, else why rows may be.
+// After a refused run: the rows of the run's lootdrop ids that are still stored on tables without transactions
+// are removed. On tables that keep transactions the rollback left nothing, and rows under those ids are another
+// session's. Empty when nothing of the run is left, else why rows may be.
 QString remove_run(qint64 first_id, qint64 last_id)
 {
     const QVariantList range{qlonglong(first_id), qlonglong(last_id)};
     try {
+        if (tables_without_transactions().isEmpty())
+            return QString();
         data::Connection& conn = *Module1::db_conn;
         const QVariant left =
             loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "

@@ -239,6 +239,28 @@ TEST_F(LootDistribution, ANextIdHeldByAnotherSessionIsWordedAndNothingIsKept)
     EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
 }
 
+// Another copy of the tool took the same new lootdrop ids and commits while this run waits for them: this run is
+// refused, and the other run's lootdrops stay as that copy wrote them.
+TEST_F(LootDistribution, ARunCommittedMeanwhileUnderTheSameIdsStays)
+{
+    list_npcs({40, 41});
+    t->ids->setText("1001,a\r\n");
+    const QStringList other_run{"INSERT INTO lootdrop (id, name) VALUES (101, 'other run'), (102, 'other run')",
+                                "INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (101, 5), (102, 5)",
+                                "INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (50, 101), (51, 102)"};
+    const QString failure = OtherSession::change_during(other_run, [&] { execute(); });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Execute stopped at loot table 40 - ")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("Nothing of this run was kept.")) << shown()[0].toStdString();
+    EXPECT_EQ(new_rows(), (QList<QStringList>{{"101", "other run"}, {"102", "other run"},
+                                              {"101", "5", "1", "0", "1", "0", "0", "1"},
+                                              {"102", "5", "1", "0", "1", "0", "0", "1"},
+                                              {"50", "101", "1", "100", "0", "0"},
+                                              {"51", "102", "1", "100", "0", "0"}}));
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+}
+
 // The connection is lost when the run is committed: whether it was stored is unknown, and the message says so,
 // naming the run's loot tables and lootdrops (and reads nothing past the end of the run).
 TEST_F(LootDistribution, LostAtTheCommitTheRunsStateIsUnknown)
