@@ -16,13 +16,14 @@
 #include "numbers.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
 namespace {
 
 constexpr int kBatch = 1000;  // lootdrops (or ids) per batch
-// Rows per insert statement. The driver prepares a statement in a time that grows with its placeholders times
+// Rows per insert or delete statement. The driver prepares a statement in a time that grows with its placeholders times
 // its length, so a few short statements cost less than one long one.
 constexpr int kRows = 250;
 
@@ -166,12 +167,73 @@ int refused_drop(const QVector<loot_plan::Drop>& drops, int from, int to, const 
     }
 }
 
-// After a refused run: the rows of the run's lootdrop ids that are still stored (a rollback leaves nothing on
-// tables that keep transactions) are removed. Empty when nothing of the run is left, else why rows may be.
+// The links (loottable_id, lootdrop_id) of the lootdrops whose id matches `condition`, read without a lock:
+// no key of loottable_entries starts with lootdrop_id, so a locking statement on it would lock every link.
+QVector<std::pair<qlonglong, qlonglong>> links_of(const QString& condition, const QVariantList& params)
+{
+    QVector<std::pair<qlonglong, qlonglong>> out;
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT loottable_id, lootdrop_id FROM loottable_entries WHERE lootdrop_id ") + condition,
+            Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, params);
+    for (; !rs.Eof(); rs.MoveNext())
+        out.append({rs.Fields(0).toLongLong(), rs.Fields(1).toLongLong()});
+    rs.Close();
+    return out;
+}
+
+// Deletes the links by their primary key (each key as its own equality, which every server looks up by the key),
+// in key order and kRows per statement, so that only they are locked; the number deleted.
+long long delete_links(QVector<std::pair<qlonglong, qlonglong>> links)
+{
+    std::sort(links.begin(), links.end());
+    long long deleted = 0;
+    for (qsizetype first = 0; first < links.size(); first += kRows) {
+        const qsizetype n = std::min<qsizetype>(kRows, links.size() - first);
+        QStringList rows;
+        QVariantList keys;
+        for (qsizetype i = first; i < first + n; ++i) {
+            rows << QStringLiteral("(loottable_id = ? AND lootdrop_id = ?)");
+            keys << links[i].first << links[i].second;
+        }
+        deleted += Module1::db_conn->Execute(
+            QStringLiteral("DELETE FROM loottable_entries WHERE ") + rows.join(QStringLiteral(" OR ")), keys);
+    }
+    return deleted;
+}
+
+// Removes the lootdrops with their entries and links in one transaction; `removed` counts the rows per table
+// (lootdrop_entries, lootdrop, loottable_entries) as they go.
+void remove_drops(const QVector<qlonglong>& drops, long long (&removed)[3])
+{
+    data::Connection& conn = *Module1::db_conn;
+    conn.BeginTrans();
+    const auto batches = [&](const auto& each) {
+        for (int from = 0; from < drops.size(); from += kBatch) {
+            const int to = std::min<int>(from + kBatch, drops.size());
+            each(QStringLiteral("IN (") + loot::placeholders(to - from) + u')',
+                 QVariantList(drops.begin() + from, drops.begin() + to));
+        }
+    };
+    batches([&](const QString& in, const QVariantList& batch) {
+        removed[0] += conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id ") + in, batch);
+        removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id ") + in, batch);
+    });
+    // Read once every lootdrop row is held, so the links seen are all the links to them.
+    QVector<std::pair<qlonglong, qlonglong>> links;
+    batches([&](const QString& in, const QVariantList& batch) { links += links_of(in, batch); });
+    removed[2] = delete_links(links);
+    conn.CommitTrans();
+}
+
+// After a refused run: the rows of the run's lootdrop ids that are still stored on tables without transactions
+// are removed. On tables that keep transactions the rollback left nothing, and rows under those ids are another
+// session's. Empty when nothing of the run is left, else why rows may be.
 QString remove_run(qint64 first_id, qint64 last_id)
 {
     const QVariantList range{qlonglong(first_id), qlonglong(last_id)};
     try {
+        if (tables_without_transactions().isEmpty())
+            return QString();
         data::Connection& conn = *Module1::db_conn;
         const QVariant left =
             loot::scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?) + "
@@ -181,7 +243,7 @@ QString remove_run(qint64 first_id, qint64 last_id)
         if (left.toLongLong() == 0)
             return QString();
         conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
-        conn.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE lootdrop_id BETWEEN ? AND ?"), range);
+        delete_links(links_of(QStringLiteral("BETWEEN ? AND ?"), range));
         conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id BETWEEN ? AND ?"), range);
     } catch (const data::DbError& e) {
         return e.message();
@@ -377,17 +439,7 @@ void Loot_Distribution_Tool::Command1_Click()
         for (; !rs.Eof(); rs.MoveNext())
             drops << rs.Fields(0).toLongLong();
         rs.Close();
-        data::Connection& conn = *Module1::db_conn;
-        conn.BeginTrans();
-        for (int from = 0; from < drops.size(); from += kBatch) {
-            const int to = std::min<int>(from + kBatch, drops.size());
-            const QVariantList batch(drops.begin() + from, drops.begin() + to);
-            const QString in = QStringLiteral(" IN (") + loot::placeholders(to - from) + u')';
-            removed[0] += conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id") + in, batch);
-            removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id") + in, batch);
-            removed[2] += conn.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE lootdrop_id") + in, batch);
-        }
-        conn.CommitTrans();
+        remove_drops(drops, removed);
         Module1::db_conn->Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();

@@ -239,6 +239,28 @@ TEST_F(LootDistribution, ANextIdHeldByAnotherSessionIsWordedAndNothingIsKept)
     EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
 }
 
+// Another copy of the tool took the same new lootdrop ids and commits while this run waits for them: this run is
+// refused, and the other run's lootdrops stay as that copy wrote them.
+TEST_F(LootDistribution, ARunCommittedMeanwhileUnderTheSameIdsStays)
+{
+    list_npcs({40, 41});
+    t->ids->setText("1001,a\r\n");
+    const QStringList other_run{"INSERT INTO lootdrop (id, name) VALUES (101, 'other run'), (102, 'other run')",
+                                "INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (101, 5), (102, 5)",
+                                "INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (50, 101), (51, 102)"};
+    const QString failure = OtherSession::change_during(other_run, [&] { execute(); });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("Execute stopped at loot table 40 - ")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("Nothing of this run was kept.")) << shown()[0].toStdString();
+    EXPECT_EQ(new_rows(), (QList<QStringList>{{"101", "other run"}, {"102", "other run"},
+                                              {"101", "5", "1", "0", "1", "0", "0", "1"},
+                                              {"102", "5", "1", "0", "1", "0", "0", "1"},
+                                              {"50", "101", "1", "100", "0", "0"},
+                                              {"51", "102", "1", "100", "0", "0"}}));
+    EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
+}
+
 // The connection is lost when the run is committed: whether it was stored is unknown, and the message says so,
 // naming the run's loot tables and lootdrops (and reads nothing past the end of the run).
 TEST_F(LootDistribution, LostAtTheCommitTheRunsStateIsUnknown)
@@ -300,7 +322,8 @@ TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
     shown().clear();
     before = data::statements_sent();
     t->Command1_Click();
-    EXPECT_LE(data::statements_sent() - before, 1 + 2 * 3);  // the ids, then three deletes per 1000 ids
+    // The ids; per 1000 ids two deletes and a read of their links; one delete per 250 links.
+    EXPECT_LE(data::statements_sent() - before, 1 + 2 * 3 + 1500 / 250);
     EXPECT_EQ(shown(), QStringList{"Done ok!"});
     EXPECT_EQ(new_rows().size(), 0);
 }
@@ -366,6 +389,64 @@ TEST_F(LootDistribution, DeleteFailureSaysWhatIsGone)
                                     "1 rows of lootdrop."))
         << shown()[0].toStdString();
     EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
+}
+
+// Delete Custom Drop locks only the links of the tagged lootdrops (no key of loottable_entries starts with
+// lootdrop_id): while it waits for one of them, held by another session, a third session changes an unrelated
+// link at once, but not a tagged one.
+TEST_F(LootDistribution, DeleteCustomDropLocksOnlyTheTaggedLinks)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (200, 'JQ_CUSTOM_DROP')");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (30, 300), (41, 200), (50, 200)");
+    QString unrelated = "not run", tagged = "not run";
+    bool waited = false;
+    OtherSession holder([&](OtherSession& s) {
+        s.conn().BeginTrans();
+        s.conn().Execute("UPDATE loottable_entries SET probability = 5 WHERE loottable_id = 50 AND lootdrop_id = 200");
+        s.started();
+        waited = s.wait_until_someone_waits("DELETE FROM loottable_entries%");
+        OtherSession third([&](OtherSession& t) {
+            t.started();
+            t.conn().Execute("SET SESSION innodb_lock_wait_timeout=1");
+            const auto attempt = [&](const char* sql) {
+                try {
+                    t.conn().Execute(sql);
+                    return QString();
+                } catch (const data::DbError& e) {
+                    return e.message();
+                }
+            };
+            unrelated = attempt("UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 30");
+            tagged = attempt("UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 41");
+        });
+        third.join();
+        s.conn().CommitTrans();
+    });
+    t->Command1_Click();
+    holder.join();
+    ASSERT_TRUE(holder.failure.isEmpty()) << holder.failure.toStdString();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(unrelated, "");
+    EXPECT_TRUE(tagged.contains("Lock wait timeout")) << tagged.toStdString();
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(rows("SELECT loottable_id, lootdrop_id, probability FROM loottable_entries ORDER BY loottable_id"),
+              (QList<QStringList>{{"30", "300", "77"}, {"40", "100", "100"}}));
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop WHERE id = 200"), "0");
+}
+
+// A link to a tagged lootdrop that another session commits while Delete Custom Drop waits for its rows goes too.
+TEST_F(LootDistribution, DeleteCustomDropTakesALinkCommittedWhileItRuns)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (200, 'JQ_CUSTOM_DROP')");
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (200, 1)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (41, 200)");
+    const QString failure = OtherSession::change_during(
+        {"UPDATE lootdrop_entries SET chance = 5 WHERE lootdrop_id = 200",
+         "INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (60, 200)"},
+        [&] { t->Command1_Click(); });
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(shown(), QStringList{"Done ok!"});
+    EXPECT_EQ(rows("SELECT loottable_id, lootdrop_id FROM loottable_entries"), (QList<QStringList>{{"40", "100"}}));
 }
 
 TEST_F(LootDistribution, CountFollowsTheListAndTheFinderFillsIt)
