@@ -405,21 +405,11 @@ TEST_F(LootDistribution, DeleteCustomDropLocksOnlyTheTaggedLinks)
         s.conn().Execute("UPDATE loottable_entries SET probability = 5 WHERE loottable_id = 50 AND lootdrop_id = 200");
         s.started();
         waited = s.wait_until_someone_waits("DELETE FROM loottable_entries%");
-        OtherSession third([&](OtherSession& t) {
-            t.started();
-            t.conn().Execute("SET SESSION innodb_lock_wait_timeout=1");
-            const auto attempt = [&](const char* sql) {
-                try {
-                    t.conn().Execute(sql);
-                    return QString();
-                } catch (const data::DbError& e) {
-                    return e.message();
-                }
-            };
-            unrelated = attempt("UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 30");
-            tagged = attempt("UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 41");
-        });
-        third.join();
+        const QStringList refused =
+            OtherSession::try_briefly({"UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 30",
+                                       "UPDATE loottable_entries SET probability = 77 WHERE loottable_id = 41"});
+        unrelated = refused[0];
+        tagged = refused[1];
         s.conn().CommitTrans();
     });
     t->Command1_Click();

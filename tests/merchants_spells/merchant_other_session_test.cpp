@@ -331,21 +331,10 @@ TEST_F(MerchantOtherSession, TheOwnerCheckLocksOnlyTheMerchantsRows)
         s.conn().Execute("SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE");
         s.started();
         waited = s.wait_until_someone_waits("SELECT m.slot%");  // Save, after its owner check
-        OtherSession third([&](OtherSession& t) {
-            t.started();
-            t.conn().Execute("SET SESSION innodb_lock_wait_timeout=1");
-            const auto attempt = [&](const char* sql) {
-                try {
-                    t.conn().Execute(sql);
-                    return QString();
-                } catch (const data::DbError& e) {
-                    return e.message();
-                }
-            };
-            unrelated = attempt("UPDATE npc_types SET hp = 77 WHERE id = 12");
-            anna = attempt("UPDATE npc_types SET hp = 77 WHERE id = 10");
-        });
-        third.join();
+        const QStringList refused = OtherSession::try_briefly({"UPDATE npc_types SET hp = 77 WHERE id = 12",
+                                                               "UPDATE npc_types SET hp = 77 WHERE id = 10"});
+        unrelated = refused[0];
+        anna = refused[1];
         s.conn().CommitTrans();
     });
     e->save->trigger();

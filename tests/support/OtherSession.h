@@ -100,6 +100,27 @@ public:
     }
     qlonglong id() { return count("SELECT CONNECTION_ID()"); }
 
+    // Runs each statement on a session of its own whose lock waits end after 1 s: what the database refused
+    // each ("" for one that ran). Rows another session still holds are refused; all others run.
+    static QStringList try_briefly(const QStringList& statements)
+    {
+        QStringList refused;
+        OtherSession brief([&](OtherSession& t) {
+            t.started();
+            t.conn().Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1"));
+            for (const QString& sql : statements) {
+                try {
+                    t.conn().Execute(sql);
+                    refused << QString();
+                } catch (const data::DbError& e) {
+                    refused << e.message();
+                }
+            }
+        });
+        brief.join();
+        return refused;
+    }
+
     QString failure;      // what the database refused, if anything
     bool waited = false;  // change_until_waited: another session waited for the change's locks
 
