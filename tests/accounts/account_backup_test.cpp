@@ -9,7 +9,6 @@
 #include "OtherSession.h"
 #include "SharedDb.h"
 
-#include <QElapsedTimer>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -412,11 +411,8 @@ TEST_F(AccountBackup, RestoreMeetingRowsHeldByAnotherSessionSaysWhatWasRestored)
     backup();
     testdb::exec("UPDATE account SET password='changed' WHERE id=1");
     HeldRows holder({"UPDATE guilds SET motd='held' WHERE id=3"});
-    QElapsedTimer clock;
-    clock.start();
-    restore();
-    holder.release();
-    EXPECT_LT(clock.elapsed(), 20000);
+    const qint64 took = holder.ms_while_held([&] { restore(); });
+    EXPECT_LT(took, 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("RESTORE", "Restored: account. Not restored: guilds.",
                                                                  "Run it again")});
     EXPECT_EQ(b->out->text(), ">Status Idle");

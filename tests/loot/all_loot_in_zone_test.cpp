@@ -8,7 +8,6 @@
 #include "OtherSession.h"
 #include "SharedDb.h"
 
-#include <QElapsedTimer>
 
 #include <QPaintEvent>
 
@@ -314,11 +313,8 @@ TEST_F(ZoneLoot, ARowHeldByAnotherSessionIsWordedAndTheCellGoesBack)
     const int r = row_of(501, 1001);
     HeldRows holder({"UPDATE loottable_entries SET multiplier = 2 WHERE loottable_id = 40 AND lootdrop_id = 10"});
     const auto before = loot_tables();
-    QElapsedTimer clock;
-    clock.start();
-    edit(r, 8, "20");
-    holder.release();
-    EXPECT_LT(clock.elapsed(), 20000);
+    const qint64 took = holder.ms_while_held([&] { edit(r, 8, "20"); });
+    EXPECT_LT(took, 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing Drop Chance \"20\"", {},
                                                                  "Edit the cell again")});
     EXPECT_EQ(g->CellText(r, 8), "50");

@@ -2,7 +2,6 @@
 #include "OtherSession.h"
 #include "RowsFreeAtBox.h"
 
-#include <QElapsedTimer>
 #include "LiteBtnCtrl.h"
 #include "SharedDb.h"
 #include "Random.h"
@@ -360,11 +359,8 @@ TEST_F(CoinRace, RowsHeldByAnotherSessionAreWordedAndNothingChanges)
 {
     HeldRows holder({"UPDATE loottable SET name = 'held' WHERE id = 41"});
     list_npcs({40, 41});
-    QElapsedTimer clock;
-    clock.start();
-    scale();
-    holder.release();
-    EXPECT_LT(clock.elapsed(), 20000);
+    const qint64 took = holder.ms_while_held([&] { scale(); });
+    EXPECT_LT(took, 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("The coin scaling", "Nothing was changed.",
                                                                  "Run it again")});
     EXPECT_EQ(cash(), (QList<QStringList>{{"40", "10", "100"}, {"41", "20", "200"}, {"42", "4", "8"}}));

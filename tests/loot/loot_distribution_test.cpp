@@ -7,7 +7,6 @@
 #include "loot_tool_fixture.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -228,11 +227,8 @@ TEST_F(LootDistribution, ANextIdHeldByAnotherSessionIsWordedAndNothingIsKept)
     list_npcs({40, 41});
     t->ids->setText("1001,a\r\n");
     const auto before = old_rows();
-    QElapsedTimer clock;
-    clock.start();
-    execute();
-    holder.release();
-    EXPECT_LT(clock.elapsed(), 20000);
+    const qint64 took = holder.ms_while_held([&] { execute(); });
+    EXPECT_LT(took, 20000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Execute", {}, "Run it again")});
     EXPECT_EQ(new_rows().size(), 0);
     EXPECT_EQ(old_rows(), before);

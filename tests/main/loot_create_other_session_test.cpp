@@ -1,7 +1,6 @@
 #include "OtherSession.h"
 #include "loot_fixture.h"
 
-#include <QElapsedTimer>
 
 class LootCreateOtherSession : public LootFixture {
 protected:
@@ -23,11 +22,7 @@ TEST_F(LootCreateOtherSession, ALootdropIdHeldByAnotherSessionIsSaidInWords)
                                            "WHERE t.id NOT IN (SELECT id FROM lootdrop)");
     const QString before = checksums();
     HeldRows holder({QString("INSERT INTO lootdrop (id, name) VALUES (%1, 'held')").arg(free_id)});
-    QElapsedTimer clock;
-    clock.start();
-    w->NEW_LOOTDROP_ID_MAKE();
-    const qint64 took = clock.elapsed();
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { w->NEW_LOOTDROP_ID_MAKE(); });
     EXPECT_EQ(holder.failure(), "");
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{"The new lootdrop could not be made; nothing was added.\nAnother session (another "

@@ -4,7 +4,6 @@
 #include "SharedDb.h"
 #include "OtherSession.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -303,11 +302,7 @@ TEST_F(MerchantOtherSession, ALockHeldTooLongEndsSaveWithinTheWait)
     select_merchants({"Anna"});
     const QString before = checksum();
     HeldRows holder({"SELECT item FROM merchantlist WHERE merchantid=1 AND slot=2 FOR UPDATE"});
-    QElapsedTimer clock;
-    clock.start();
-    e->save->trigger();
-    const qint64 took = clock.elapsed();
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { e->save->trigger(); });
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Save")});

@@ -4,7 +4,6 @@
 #include "OtherSession.h"
 #include "SharedDb.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -294,11 +293,7 @@ TEST_F(SpellListsOtherSession, ALockHeldTooLongEndsTheSaveWithinTheWait)
     ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
     const QString before = checksums();
     HeldRows holder({"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"});
-    QElapsedTimer clock;
-    clock.start();
-    e->savx->Click();
-    const qint64 took = clock.elapsed();
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { e->savx->Click(); });
     EXPECT_GE(took, 8000);
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Saving the spell list")});

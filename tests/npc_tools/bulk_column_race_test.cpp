@@ -96,12 +96,9 @@ TEST_F(BulkRace, ARefusalFromTheStoredValueIsShownWithNoRowHeld)
 TEST_F(BulkRace, ALockHeldLongerThanTheWaitChangesNothing)
 {
     HeldRows holder({"SELECT hp FROM npc_types WHERE id = 2 FOR UPDATE"});
-    const auto start = std::chrono::steady_clock::now();
-    add("1");
-    const auto waited = std::chrono::steady_clock::now() - start;
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { add("1"); });
     ASSERT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
-    EXPECT_LT(waited, std::chrono::seconds(14));
+    EXPECT_LT(took, 14000);
     EXPECT_EQ(shown(), QStringList{"Field Stats stopped: another session (another copy of the editor or a script) "
                                    "holds some of the same rows and has not finished its change. Run it again once "
                                    "that session has finished. Nothing was saved."});

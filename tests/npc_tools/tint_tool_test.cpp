@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -544,11 +543,7 @@ TEST_F(TintTool, ARowHeldByAnotherSessionStopsTheWriteInWords)
     load_guard();
     HeldRows holder({"UPDATE npc_types_tint SET grn9x=5 WHERE id=4"});
     t->armour_tint[0]->setColor(colour(1, 2, 3));
-    QElapsedTimer clock;
-    clock.start();
-    t->Command1_Click();
-    const qint64 took = clock.elapsed();
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { t->Command1_Click(); });
     EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Writing the tint set", {}, "Write it again")});
     EXPECT_EQ(guard(), "Guard 10,11,12 13,14,15 16,17,18 19,20,21");

@@ -290,12 +290,9 @@ TEST_F(SpawnSaveOtherSession, ALockHeldLongerThanTheWaitStopsTheSaveInWords)
     const QString before = checksums();
     HeldRows holder({kChangePoint101});
     shown().clear();
-    const auto start = std::chrono::steady_clock::now();
-    e->save->trigger();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    holder.release();
+    const qint64 took = holder.ms_while_held([&] { e->save->trigger(); });
     EXPECT_TRUE(holder.failure().isEmpty()) << holder.failure().toStdString();
-    EXPECT_LT(waited, std::chrono::seconds(15));
+    EXPECT_LT(took, 15000);
     EXPECT_EQ(shown(), QStringList{kHeld});
     EXPECT_EQ(checksums(), before);
     EXPECT_EQ(e->spawngroup_grid->CellText(1, 3), "5");

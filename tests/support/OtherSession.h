@@ -4,6 +4,7 @@
 #include "Recordset.h"
 #include "TestDb.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -180,6 +181,16 @@ public:
     {
         released_ = true;
         session_.join();
+    }
+    // Runs `action` while the rows are held, then lets them go: the milliseconds the action took.
+    qint64 ms_while_held(const std::function<void()>& action)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        action();
+        const qint64 took = clock.elapsed();
+        release();
+        return took;
     }
     // What the database refused the holding session, if anything.
     const QString& failure() const { return session_.failure; }
