@@ -6,6 +6,7 @@
 #include "Module1.h"
 #include "SharedDb.h"
 #include "Window.h"
+#include "Working.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -322,7 +323,7 @@ void account_backup::ButtonEx2_Click()
         close_connection();
         return;
     }
-    ui::HourglassGuard hourglass;
+    ui::Working busy(this);
     for (int i = 0; i < tables.size(); ++i) {
         const QString& t = tables[i];
         try {

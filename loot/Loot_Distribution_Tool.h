@@ -82,8 +82,8 @@ private:
     void build_controls();
     void generate_items(const char* query);
     bool read_boxes(qint32& per, double& percent);
-    // The distinct loot tables of the main window's listed NPCs (column 15), in grid order.
-    static QVector<qint32> listed_loottables(const qv::IGrid& grid);
+    // The main window's loot table column.
+    static constexpr int kLoottableColumn = 15;
 
     column_types::ColumnTypes coin_types_{{QStringLiteral("loottable")}};  // read on the first coin scaling
 };

@@ -2,6 +2,7 @@
 #include "Loot_Distribution_Tool.h"
 
 #include "Forms.h"
+#include "ListedLoot.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
@@ -10,6 +11,7 @@
 #include "ColumnTypes.h"
 #include "loot_db.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QHash>
 #include <QStringList>
@@ -174,27 +176,33 @@ void Loot_Distribution_Tool::LiteBtnCtrl8_Click()
         ui::msg_box(why);
         return;
     }
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     const bool all = opt->checkState() != Qt::Unchecked;
-    QVector<qint32> tables;
+    QList<listed_loot::Npc> npcs;
     if (!all) {
         const qv::IGrid& grid = *forms::get<NPC_EDIT>()->NPCGRID;
         if (grid.RowCount() == 0) {
             ui::msg_box(QStringLiteral("You need a few NPC's first!"));
             return;
         }
-        tables = listed_loottables(grid);
+        npcs = listed_loot::listed(grid, kLoottableColumn);
     }
+    const QVector<qint32> tables = listed_loot::tables(npcs);
     data::Connection& conn = *Module1::db_conn;
     const QString factor_text = SF->text().trimmed();
     QList<CoinRow> before;
     QString refused;
     try {
         conn.BeginTrans();
-        // The check and the products start from the coin as stored now, held until the commit.
-        before = read_coin(all, tables, true);
-        refused = coin_refusal(coin_types_, before, factor, factor_text);
+        // The listed NPCs' loot tables as stored, then the coin as stored now, each held until the commit: the
+        // check and the products start from them.
+        refused = all ? QString() : listed_loot::stored_differs(npcs, QStringLiteral("The coin scaling"));
+        if (refused.isEmpty()) {
+            before = read_coin(all, tables, true);
+            refused = coin_refusal(coin_types_, before, factor, factor_text);
+        }
         if (refused.isEmpty()) {
             scale_coin(all, tables, factor);
             conn.CommitTrans();

@@ -2,6 +2,8 @@
 #include "Loot_Distribution_Tool.h"
 
 #include "ButtonEx.h"
+#include "ListedLoot.h"
+#include "LockOrder.h"
 #include "LootDistributionPlan.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -14,10 +16,10 @@
 #include "ColumnTypes.h"
 #include "Recordset.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 namespace {
@@ -99,8 +101,8 @@ void insert_rows(const QString& head, const QVariantList& values, int columns, c
     }
 }
 
-// Writes the lootdrops [from, to) of the plan: their rows, then their entries, then their links; the columns
-// every row shares are the statement's own constants.
+// Writes the lootdrops [from, to) of the plan in the lock order: their links, their rows, then their entries;
+// the columns every row shares are the statement's own constants.
 void write_batch(const QVector<loot_plan::Drop>& drops, int from, int to, const QString& tag, double percent)
 {
     QVariantList drop_values, entry_values, link_values;
@@ -112,13 +114,13 @@ void write_batch(const QVector<loot_plan::Drop>& drops, int from, int to, const 
             entry_values << id << qlonglong(item) << d.chance;
         link_values << qlonglong(d.loottable) << id << percent;
     }
+    insert_rows(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability, multiplier, "
+                               "droplimit, mindrop) VALUES "),
+                link_values, 3, QStringLiteral(", 1, 1, 0"));
     insert_rows(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES "), drop_values, 2);
     insert_rows(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, chance, item_charges, equip_item, "
                                "npc_min_level, npc_max_level, multiplier) VALUES "),
                 entry_values, 3, QStringLiteral(", 1, 1, 0, 127, 1"));
-    insert_rows(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, probability, multiplier, "
-                               "droplimit, mindrop) VALUES "),
-                link_values, 3, QStringLiteral(", 1, 1, 0"));
 }
 
 // The tables of the loot data that keep no transaction (a rollback leaves their changes done).
@@ -201,9 +203,11 @@ long long delete_links(QVector<std::pair<qlonglong, qlonglong>> links)
     return deleted;
 }
 
-// Removes the lootdrops with their entries and links in one transaction; `removed` counts the rows per table
-// (lootdrop_entries, lootdrop, loottable_entries) as they go.
-void remove_drops(const QVector<qlonglong>& drops, long long (&removed)[3])
+// Removes the lootdrops with their links and entries in one transaction, in the lock order (links, lootdrops,
+// entries; tables without transactions last); `removed` counts the rows per table (lootdrop_entries, lootdrop,
+// loottable_entries) as they go. Links another session committed meanwhile are then removed on their own:
+// empty, or why some of those may remain.
+QString remove_drops(const QVector<qlonglong>& drops, long long (&removed)[3], const QStringList& plain)
 {
     data::Connection& conn = *Module1::db_conn;
     conn.BeginTrans();
@@ -214,15 +218,39 @@ void remove_drops(const QVector<qlonglong>& drops, long long (&removed)[3])
                  QVariantList(drops.begin() + from, drops.begin() + to));
         }
     };
-    batches([&](const QString& in, const QVariantList& batch) {
-        removed[0] += conn.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id ") + in, batch);
-        removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id ") + in, batch);
-    });
-    // Read once every lootdrop row is held, so the links seen are all the links to them.
-    QVector<std::pair<qlonglong, qlonglong>> links;
-    batches([&](const QString& in, const QVariantList& batch) { links += links_of(in, batch); });
-    removed[2] = delete_links(links);
+    const auto remove_links = [&] {
+        QVector<std::pair<qlonglong, qlonglong>> links;
+        batches([&](const QString& in, const QVariantList& batch) { links += links_of(in, batch); });
+        removed[2] += delete_links(links);
+    };
+    lock_order::run({{QStringLiteral("loottable_entries"), remove_links},
+                     {QStringLiteral("lootdrop"),
+                      [&] {
+                          batches([&](const QString& in, const QVariantList& batch) {
+                              removed[1] += conn.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id ") + in, batch);
+                          });
+                      }},
+                     {QStringLiteral("lootdrop_entries"),
+                      [&] {
+                          batches([&](const QString& in, const QVariantList& batch) {
+                              removed[0] += conn.Execute(
+                                  QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id ") + in, batch);
+                          });
+                      }}},
+                    plain);
     conn.CommitTrans();
+    // A link another session committed to one of these lootdrops while the delete ran goes too (read afresh).
+    try {
+        for (long long before = -1; before != removed[2];) {
+            before = removed[2];
+            remove_links();
+        }
+    } catch (const data::DbError& e) {
+        return QStringLiteral("The lootdrops are deleted; links to them that another session added meanwhile may "
+                              "remain: ") +
+               shared_db::refusal_reason(e);
+    }
+    return QString();
 }
 
 // After a refused run: the rows of the run's lootdrop ids that are still stored on tables without transactions
@@ -298,8 +326,8 @@ QString unconfirmed_run_message(const QVector<loot_plan::Drop>& drops, const dat
 }
 
 // Plans the run, checks it, and writes it in one transaction, batch by batch; false after saying why not.
-bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, const QVector<double>& items, qint32 per,
-                 double percent, const QString& tag)
+bool run_execute(Loot_Distribution_Tool& tool, const QList<listed_loot::Npc>& npcs, const QVector<qint32>& tables,
+                 const QVector<double>& items, qint32 per, double percent, const QString& tag)
 {
     enum class Stage { Checking, Writing, Committing } stage = Stage::Checking;
     QVector<loot_plan::Drop> drops;
@@ -311,6 +339,7 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
         drops = loot_plan::plan(tables, items, per, first_id, tool.item_cursor);
         const QString refused = refusal(drops, tag, percent);
         if (!refused.isEmpty()) {
+            tool.ButtonEx2->setCaption(QStringLiteral("Execute"));
             ui::msg_box(refused);
             return false;
         }
@@ -318,8 +347,15 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
             Module1::db_conn->Close();
             return true;
         }
-        stage = Stage::Writing;
         Module1::db_conn->BeginTrans();
+        // The listed NPCs' loot tables as stored, held until the commit, before the first write.
+        if (const QString differs = listed_loot::stored_differs(npcs, QStringLiteral("Execute")); !differs.isEmpty()) {
+            shared_db::roll_back();
+            tool.ButtonEx2->setCaption(QStringLiteral("Execute"));
+            ui::msg_box(differs);
+            return false;
+        }
+        stage = Stage::Writing;
         for (; from < drops.size(); from += kBatch) {
             const int to = std::min<int>(from + kBatch, drops.size());
             write_batch(drops, from, to, tag, percent);
@@ -331,7 +367,10 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         tool.ButtonEx2->setCaption(QStringLiteral("Execute"));
-        if (stage == Stage::Checking)
+        if (stage == Stage::Checking && e.lock_conflict())
+            ui::msg_box(shared_db::other_session_text(QStringLiteral("Execute"), QStringLiteral("Nothing was written."),
+                                                      QStringLiteral("Run it again")));
+        else if (stage == Stage::Checking)
             ui::msg_box(QStringLiteral("Execute stopped at the start - the database refused a statement:\r\n") +
                         e.message() + QStringLiteral("\r\nNothing was written."));
         else if (stage == Stage::Committing)
@@ -347,15 +386,6 @@ bool run_execute(Loot_Distribution_Tool& tool, const QVector<qint32>& tables, co
 }
 
 }  // namespace
-
-QVector<qint32> Loot_Distribution_Tool::listed_loottables(const qv::IGrid& grid)
-{
-    QVector<qint32> column;
-    column.reserve(grid.RowCount());
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        column << loot::cell_int(grid, r, 15);
-    return loot_plan::distinct_loottables(column);
-}
 
 // The items per lootdrop (box (2), a whole number, at most 5) and the chance (box (3)), each read whole; an
 // empty box reads as 0. False after saying why not.
@@ -399,22 +429,28 @@ void Loot_Distribution_Tool::ButtonEx2_Click()
         ui::msg_box(refused + QStringLiteral(" Nothing was changed."));
         return;
     }
-    ui::HourglassGuard hourglass;
     NPC_EDIT* main = forms::get<NPC_EDIT>();
     if (main->NPCGRID->RowCount() == 0) {
         ui::msg_box(QStringLiteral("You need a few NPC's first!"));
         return;
     }
-    const QVector<qint32> tables = listed_loottables(*main->NPCGRID);
+    const QList<listed_loot::Npc> npcs = listed_loot::listed(*main->NPCGRID, kLoottableColumn);
+    const QVector<qint32> tables = listed_loot::tables(npcs);
     const QString tag = Text2->text();
     item_cursor = 1;
     if (tables.isEmpty()) {
         ui::msg_box(QStringLiteral("Completed!"));
         return;
     }
-    if (!run_execute(*this, tables, items, per, percent, tag))
-        return;
+    ui::Working busy(this, [this] {
+        ButtonEx2->setCaption(QStringLiteral("WORKING.."));
+        ButtonEx2->Refresh();
+    });
+    const bool done = run_execute(*this, npcs, tables, items, per, percent, tag);
     ButtonEx2->setCaption(QStringLiteral("Execute"));
+    if (!done)
+        return;
+    busy.end();
     forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(QStringLiteral("Completed!"));
 }
@@ -424,42 +460,43 @@ void Loot_Distribution_Tool::Command1_Click()
     const QString tag = Text2->text();
     static const char* const tables[3] = {"lootdrop_entries", "lootdrop", "loottable_entries"};
     long long removed[3] = {0, 0, 0};
-    std::optional<ui::HourglassGuard> hourglass;
+    QStringList plain;
+    QString links_left;
+    ui::Working busy(this, [this] {
+        Command1->setText(QStringLiteral("Running.."));
+        Command1->repaint();
+    });
     try {
         if (!shared_db::reopen())
             throw data::DbError(QStringLiteral("no connection to the database"), QString());
         data::Recordset& rs = *Module1::db_rs;
         rs.Open(QStringLiteral("SELECT DISTINCT id FROM lootdrop WHERE name = ?"), Module1::db_conn,
                 data::CursorType::Static, data::LockType::Optimistic, {tag});
-        Command1->setText(QStringLiteral("Running.."));
-        Command1->repaint();
-        hourglass.emplace();
         QVector<qlonglong> drops;
         drops.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext())
             drops << rs.Fields(0).toLongLong();
         rs.Close();
-        remove_drops(drops, removed);
+        plain = tables_without_transactions();
+        links_left = remove_drops(drops, removed, plain);
         Module1::db_conn->Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         if (Module1::db_rs && Module1::db_rs->is_open())
             Module1::db_rs->Close();
-        hourglass.reset();
+        busy.end();
         Command1->setText(QStringLiteral("Delete Custom Drop"));
         Command1->repaint();
         QStringList gone;
-        if (removed[0] + removed[1] + removed[2] > 0) {
-            const QStringList kept_nothing = tables_without_transactions();
-            for (int t = 0; t < 3; ++t)
-                if (removed[t] > 0 && kept_nothing.contains(QLatin1String(tables[t])))
-                    gone << QStringLiteral("%1 rows of %2").arg(removed[t]).arg(QLatin1String(tables[t]));
-        }
+        for (int t = 0; t < 3; ++t)
+            if (removed[t] > 0 && plain.contains(QLatin1String(tables[t])))
+                gone << QStringLiteral("%1 rows of %2").arg(removed[t]).arg(QLatin1String(tables[t]));
         const QString kept = gone.isEmpty() ? QString()
                                             : QStringLiteral("Already removed (these tables keep no transaction): ") +
                                                   gone.join(QStringLiteral(", ")) + u'.';
         if (e.lock_conflict())
-            ui::msg_box(shared_db::other_session_text(QStringLiteral("Delete Custom Drop"), kept,
+            ui::msg_box(shared_db::other_session_text(QStringLiteral("Delete Custom Drop"),
+                                                      gone.isEmpty() ? QStringLiteral("Nothing was deleted.") : kept,
                                                       QStringLiteral("Run it again")));
         else if (gone.isEmpty())
             ui::msg_box(QStringLiteral("Error - name mismatched, aborted - no harm done\r\n") + e.message());
@@ -468,9 +505,9 @@ void Loot_Distribution_Tool::Command1_Click()
                         e.message() + QStringLiteral("\r\n") + kept);
         return;
     }
-    hourglass.reset();
+    busy.end();
     Command1->setText(QStringLiteral("Delete Custom Drop"));
     Command1->repaint();
     forms::get<NPC_EDIT>()->reload_loot_panel();
-    ui::msg_box(QStringLiteral("Done ok!"));
+    ui::msg_box(links_left.isEmpty() ? QStringLiteral("Done ok!") : QStringLiteral("Done ok!\r\n") + links_left);
 }

@@ -9,6 +9,7 @@
 #include "SharedDb.h"
 #include "Window.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -272,6 +273,7 @@ void all_loot_in_zone::grid3_CellEditCommitted(int row, int col)
 {
     if (grid3->RowCount() == 0)
         return;
+    ui::Working busy(this);
     if (!shared_db::reopen()) {
         grid3->setCellValue(row, col, old_value_);
         if (col == ItemId)

@@ -4,6 +4,8 @@
 #include "CrLfTextBox.h"
 #include "Forms.h"
 #include "LiteBtnCtrl.h"
+#include "LockOrder.h"
+#include "ListedLoot.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "NPC_EDIT.h"
@@ -11,9 +13,9 @@
 #include "Window.h"
 #include "loot_db.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QGridLayout>
-#include <QSet>
 #include <QVBoxLayout>
 
 using Module1::db_conn;
@@ -24,32 +26,27 @@ namespace {
 const QString kDone = QStringLiteral("DONE!");
 const QString kRunAgain = QStringLiteral("Run it again");
 
-// The distinct loot tables of the main grid's listed NPCs, each at the place of its first occurrence;
-// empty cells and 0 are left out.
-QList<qint64> listed_loottables(const qv::IGrid& grid)
+// The main grid's loot table column among its first 59 (the last one so named); 0 when there is none.
+int loottable_column(const qv::IGrid& grid)
 {
     int col = 0;
     for (int c = 1; c <= std::min(59, grid.ColCount()); ++c)
         if (grid.ColHeaderText(c) == QLatin1String("loottable_id"))
             col = c;
-    QList<qint64> out;
-    if (col == 0)
-        return out;
-    QSet<qint64> seen;
-    for (int r = 1; r <= grid.RowCount(); ++r) {
-        if (grid.CellIsEmpty(r, col))
-            continue;
-        const qint64 id = qRound64(grid.CellNumber(r, col));
-        if (id != 0 && !seen.contains(id)) {
-            seen.insert(id);
-            out << id;
-        }
-    }
-    return out;
+    return col;
+}
+
+// Whether lootdrop `id` has its row; `lock` holds it (shared) until the commit.
+bool lootdrop_exists(qint32 id, bool lock)
+{
+    return loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?") +
+                            (lock ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
+                        {id})
+               .toLongLong() > 0;
 }
 
 // Links the lootdrop into each loot table with probability 99, a link already there left as it is.
-void insert_links(const QList<qint64>& tables, qint32 lootdrop)
+void insert_links(const QVector<qint32>& tables, qint32 lootdrop)
 {
     for (qsizetype start = 0; start < tables.size(); start += loot_tool::kLinksPerStatement) {
         const qsizetype n = std::min<qsizetype>(loot_tool::kLinksPerStatement, tables.size() - start);
@@ -130,7 +127,8 @@ bool loot_tool::read_lootdrop_id(qint32& lootdrop)
     return true;
 }
 
-// "Execute ADD"
+// "Execute ADD": links the lootdrop into the loot tables the listed NPCs have as stored, in the lock order (the
+// NPCs, the links, then the lootdrop).
 void loot_tool::accept_Click()
 {
     const qv::IGrid& grid = *forms::get<NPC_EDIT>()->NPCGRID;
@@ -138,41 +136,52 @@ void loot_tool::accept_Click()
         ui::msg_box(QStringLiteral("No NPC's in Main GRID- run a search first"));
         return;
     }
-    const QList<qint64> tables = listed_loottables(grid);
+    const QList<listed_loot::Npc> npcs = listed_loot::listed(grid, loottable_column(grid));
     qint32 lootdrop = 0;
     if (!read_lootdrop_id(lootdrop))
         return;
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
-    ui::HourglassGuard hourglass;
     data::Connection& c = *db_conn;
+    // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop, which
+    // stays until the links are committed.
     bool exists = false;
+    QString refused;
+    QStringList started;
     try {
-        c.BeginTrans();
-        // A link to a lootdrop without its row is corrupt loot: a typed id must name an existing lootdrop, which
-        // stays until the links are committed.
-        exists = loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ? LOCK IN SHARE MODE"),
-                              {lootdrop})
-                     .toLongLong() > 0;
-        if (exists)
-            insert_links(tables, lootdrop);
-        if (exists)
-            c.CommitTrans();
-        else
-            c.RollbackTrans();
+        exists = lootdrop_exists(lootdrop, false);
+        if (exists) {
+            c.BeginTrans();
+            refused = listed_loot::stored_differs(npcs, QStringLiteral("Execute ADD"));
+            if (refused.isEmpty()) {
+                started << QStringLiteral("loottable_entries");
+                insert_links(listed_loot::tables(npcs), lootdrop);
+            }
+            exists = refused.isEmpty() && lootdrop_exists(lootdrop, true);
+            if (exists)
+                c.CommitTrans();
+            else
+                c.RollbackTrans();
+        }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        ui::msg_box(shared_db::failure_text(QStringLiteral("Execute ADD"), e, {}, kRunAgain));
+        const QString kept = lock_order::kept_text(
+            started, loot::tables_without_transactions({QStringLiteral("loottable_entries")}), QStringLiteral("linked"));
+        ui::msg_box(shared_db::failure_text(QStringLiteral("Execute ADD"), e, kept, kRunAgain));
         return;
     }
     c.Close();
+    if (!refused.isEmpty()) {
+        ui::msg_box(refused);
+        return;
+    }
     if (!exists) {
         ui::msg_box(QStringLiteral("Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing "
                                    "was linked.")
                         .arg(lootdrop));
         return;
     }
-    c.Close();
     forms::get<NPC_EDIT>()->reload_loot_panel();
     ui::msg_box(kDone);
 }
@@ -210,6 +219,7 @@ void loot_tool::LiteBtnCtrl2_Click()
 // "Execute DELETE": takes out every link marked with probability 99, whoever added it.
 void loot_tool::LiteBtnCtrl3_Click()
 {
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     try {

@@ -4,6 +4,7 @@
 #include "ButtonEx.h"
 #include "MessageBox.h"
 #include "Module1.h"
+#include "Working.h"
 #include "SharedDb.h"
 #include "numbers.h"
 
@@ -59,6 +60,7 @@ void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
         ui::msg_box(kValueError);
         return;
     }
+    ui::Working busy(this);
     Module1::open_db_connection(db_rs, db_conn);
     try {
         const QString value = bound_text(*NPCGRID, row, col);
@@ -70,6 +72,7 @@ void NPC_EDIT::NPCGRID_CellEditCommitted(int row, int col)
                          {value, bound_text(*NPCGRID, row, kIdCol)});
         db_conn->Close();
     } catch (const data::DbError& e) {
+        busy.end();
         // Another session's row is no fault of the value: said in words.
         ui::msg_box(e.lock_conflict() ? shared_db::other_session_text(QStringLiteral("Writing %1").arg(column), {},
                                                                       QStringLiteral("Edit the cell again"))

@@ -7,6 +7,7 @@
 #include "loot_cells.h"
 #include "loot_db.h"
 #include "loot_save_check.h"
+#include "Working.h"
 
 using Module1::current_loottable_id;
 using Module1::db_conn;
@@ -15,8 +16,9 @@ namespace {
 
 const QString kSelectNpcFirst = QStringLiteral("Select an NPC first!");
 
-// Links lootdrop d into the loot table and gives it its first item and its name, all or nothing:
-// on a failure the rows already added are taken back (a rollback alone does not on MyISAM tables).
+// Links lootdrop d into the loot table and gives it its name and its first item, in the lock order, all or
+// nothing: on a failure the rows already added to tables without transactions are taken back (a rollback does
+// not reach them).
 void add_lootdrop_rows(qint32 loottable_id, qint32 d, const QVariant& item_id)
 {
     data::Connection& c = *db_conn;
@@ -27,19 +29,20 @@ void add_lootdrop_rows(qint32 loottable_id, qint32 d, const QVariant& item_id)
                                  "droplimit, mindrop) VALUES (?, ?, 1, 100, 1, 0)"),
                   {loottable_id, d});
         ++added;
+        c.Execute(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES (?, ?)"),
+                  {d, QStringLiteral("custom_entry_%1").arg(loottable_id)});
+        ++added;
         c.Execute(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, item_charges, equip_item, "
                                  "chance, npc_min_level, npc_max_level, multiplier) VALUES (?, ?, 1, 1, 100, 0, 127, 1)"),
                   {d, item_id});
-        ++added;
-        c.Execute(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES (?, ?)"),
-                  {d, QStringLiteral("custom_entry_%1").arg(loottable_id)});
         c.CommitTrans();
     } catch (const data::DbError&) {
         c.RollbackTrans();
         try {
-            if (added >= 2)
-                c.Execute(QStringLiteral("DELETE FROM lootdrop_entries WHERE lootdrop_id=? AND item_id=?"), {d, item_id});
-            if (added >= 1)
+            const QStringList plain = loot::tables_without_transactions({"loottable_entries", "lootdrop"});
+            if (added >= 2 && plain.contains(QStringLiteral("lootdrop")))
+                c.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id=?"), {d});
+            if (added >= 1 && plain.contains(QStringLiteral("loottable_entries")))
                 c.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE loottable_id=? AND lootdrop_id=?"),
                           {loottable_id, d});
         } catch (const data::DbError&) {
@@ -70,8 +73,7 @@ bool NPC_EDIT::make_new_lootdrop(QString* failure)
             *failure = QStringLiteral("The database could not be reached.");
         return false;
     }
-    ui::HourglassGuard hourglass;
-    repaint();
+    ui::Working busy(this);
     qint32 d = 0;
     try {
         d = Module1::find_free_id(QStringLiteral("SELECT id FROM lootdrop WHERE id="));
@@ -101,8 +103,7 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
     }
     if (!loot::open_shared(true))
         return;
-    ui::HourglassGuard hourglass;
-    repaint();
+    ui::Working busy(this);
     // What a creation that fails part-way puts back.
     const qint32 old_table = current_loottable_id;
     const QString old_min = mincash->text(), old_max = maxcash->text();

@@ -7,6 +7,7 @@
 #include "loot_db.h"
 #include "SharedDb.h"
 #include "StaysChanged.h"
+#include "Working.h"
 
 #include <QSet>
 #include <algorithm>
@@ -134,7 +135,7 @@ void NPC_EDIT::repair_loottablesx_Click()
     if (ui::msg_box(QStringLiteral("This procedure will repair missing loottables in CURRENT ZONE."),
                     ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return;
-    help->setText(QStringLiteral("WORKING..."));
+    ui::Working busy(this, [&] { help->setText(QStringLiteral("WORKING...")); });
     if (!loot::open_shared(false))
         return;
     const QList<qint32> listed = listed_npcs(*NPCGRID);

@@ -7,6 +7,7 @@
 #include "loot_db.h"
 #include "loot_save_check.h"
 #include "loot_stays_changed.h"
+#include "Working.h"
 
 using Module1::current_loottable_id;
 using Module1::current_lootdrop_id;
@@ -129,6 +130,7 @@ void NPC_EDIT::save_loot()
     // A save that is refused or fails leaves no success caption of an earlier save on screen.
     if (help->text() == kSaved)
         help->clear();
+    ui::Working busy(this);
     if (!lootdrop_ready(*this) || !loot::open_shared(true))
         return;
     const bool with_table = current_loottable_id != 0 && lootid->RowCount() >= 1;

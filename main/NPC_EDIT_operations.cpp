@@ -2,9 +2,11 @@
 
 #include "MessageBox.h"
 #include "Module1.h"
+#include "Working.h"
 #include "SharedDb.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Module1::db_conn;
@@ -102,6 +104,7 @@ void NPC_EDIT::delete_selected_npc()
         ui::msg_box(kSelectNpcFirst);
         return;
     }
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     try {
@@ -155,6 +158,7 @@ void NPC_EDIT::merchant_createx_Click()
 // Messages wait until the transaction has ended.
 qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_list)
 {
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return 0;
     qint32 m = 0;
@@ -212,6 +216,7 @@ void NPC_EDIT::KOS_Faction_Click()
         return;
     const QVariant old_faction = NPCGRID->CellValue(r, kFactionCol);
     NPCGRID->setCellValue(r, kFactionCol, kos_faction_id);
+    ui::Working busy(this);
     if (!shared_db::reopen()) {
         NPCGRID->setCellValue(r, kFactionCol, old_faction);
         return;
@@ -249,6 +254,9 @@ void NPC_EDIT::prop_sel_fieldx_Click()
     for (int i = 1; i <= rows; ++i)
         if (!NPCGRID->CellIsEmpty(i, kIdCol))
             ids << NPCGRID->CellValue(i, kIdCol);
+    // By ascending id, so that the rows are locked in the order every action takes them.
+    std::sort(ids.begin(), ids.end(), [](const QVariant& a, const QVariant& b) { return a.toDouble() < b.toDouble(); });
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     QVariant shown = v;
@@ -269,9 +277,10 @@ void NPC_EDIT::prop_sel_fieldx_Click()
         db_conn->CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        shared_db::show_failure(QStringLiteral("Propogate/Copy Field"), e);
+        shared_db::show_failure(QStringLiteral("Propogate/Copy Field"), e, QStringLiteral("Run it again"));
         return;
     }
+    busy.end();
     for (int i = 1; i <= rows; ++i)
         NPCGRID->setCellValue(i, c, shown);
     ui::msg_box(QStringLiteral("Copied Current Value to Entire Dataset!"));

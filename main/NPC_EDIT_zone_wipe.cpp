@@ -1,9 +1,11 @@
 #include "NPC_EDIT.h"
 
 #include "MessageBox.h"
+#include "LockOrder.h"
 #include "Module1.h"
 #include "SharedDb.h"
 #include "loot_db.h"
+#include "Working.h"
 
 #include <QHash>
 #include <algorithm>
@@ -112,11 +114,18 @@ qint32 zone_id_number(const QString& zone)
     return id;
 }
 
-void delete_zone_grids(qint32 zoneid)
+// Deletes the zone's path grids and their waypoints in the lock order (tables without transactions last);
+// `started` gets the tables reached.
+void delete_zone_grids(qint32 zoneid, QStringList& plain, QStringList& started)
 {
+    const auto remove = [zoneid](const char* sql) {
+        return [zoneid, sql] { db_conn->Execute(QLatin1String(sql), {zoneid}); };
+    };
+    plain = lock_order::without_transactions({QStringLiteral("grid"), QStringLiteral("grid_entries")});
     db_conn->BeginTrans();
-    db_conn->Execute(QStringLiteral("DELETE FROM grid WHERE zoneid = ?"), {zoneid});
-    db_conn->Execute(QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ?"), {zoneid});
+    lock_order::run({{QStringLiteral("grid"), remove("DELETE FROM grid WHERE zoneid = ?")},
+                     {QStringLiteral("grid_entries"), remove("DELETE FROM grid_entries WHERE zoneid = ?")}},
+                    plain, &started);
     db_conn->CommitTrans();
 }
 
@@ -135,10 +144,12 @@ void NPC_EDIT::zone_wipe_Click()
         ui::msg_box(QStringLiteral("Relax - Aborted!"));
         return;
     }
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     // Said when the path grids fail: the spawn side is committed by then.
     QString kept;
+    QStringList grid_plain, grid_started;
     try {
         const QList<qint32> groups = zone_groups(zone);
         if (groups.isEmpty()) {
@@ -153,10 +164,13 @@ void NPC_EDIT::zone_wipe_Click()
         const qint32 zoneid = zone_id_number(zone);
         if (zoneid == 0)
             return;
-        delete_zone_grids(zoneid);
+        delete_zone_grids(zoneid, grid_plain, grid_started);
         db_conn->Close();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
+        if (!lock_order::reached(grid_started, grid_plain).isEmpty())
+            kept = QStringLiteral("The zone's spawn points and spawn groups are deleted. ") +
+                   lock_order::kept_text(grid_started, grid_plain, QStringLiteral("deleted"));
         ui::msg_box(shared_db::failure_text(QStringLiteral("Delete ALL Spawns from this Zone"), e, kept,
                                             QStringLiteral("Run it again")));
         return;

@@ -1,5 +1,6 @@
 #include "loot_db.h"
 
+#include "LockOrder.h"
 #include "Module1.h"
 #include "SharedDb.h"
 
@@ -40,24 +41,7 @@ QStringList column_names(const QString& table)
 
 QStringList tables_without_transactions(const QStringList& tables)
 {
-    QStringList names;
-    auto& rs = *Module1::db_rs;
-    try {
-        rs.Open(QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ENGINES e "
-                               "ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = DATABASE() AND e.TRANSACTIONS <> 'YES' "
-                               "AND t.TABLE_NAME IN (%1)")
-                    .arg(placeholders(int(tables.size()))),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly,
-                QVariantList(tables.begin(), tables.end()));
-        for (; !rs.Eof(); rs.MoveNext())
-            names << rs.text(0).toLower();
-        rs.Close();
-    } catch (const data::DbError&) {
-        if (rs.is_open())
-            rs.Close();
-        return tables;
-    }
-    return names;
+    return lock_order::without_transactions(tables);
 }
 
 }  // namespace loot

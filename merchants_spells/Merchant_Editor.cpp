@@ -15,6 +15,7 @@
 #include "merchant_lists.h"
 #include "merchant_pictures.h"
 #include "loot_db.h"
+#include "Working.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -295,6 +296,7 @@ void Merchant_Editor::show_status(const QString& text, bool final)
 // its placeholder row.
 void Merchant_Editor::repair_merchant_lists()
 {
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     data::Connection& c = *db_conn;

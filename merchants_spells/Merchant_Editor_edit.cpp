@@ -13,6 +13,7 @@
 #include "merchant_lists.h"
 #include "merchant_stored.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QAction>
 #include <QSet>
@@ -137,13 +138,14 @@ QString Merchant_Editor::read_targets(const qv::IGrid& items, bool refuse_repeat
 // The list shown becomes the list of every selected merchant, in slots 1..n by grid row.
 void Merchant_Editor::save_Click()
 {
-    show_status(QStringLiteral("WORKING..."), true);
+    ui::Working busy(this, [this] { show_status(QStringLiteral("WORKING..."), true); });
     bool list_changed = false;
     const QString message = save_lists(list_changed);
     if (list_changed && list_read_) {
         qint32 id = qint32(list_read_->id);
         load_sell_list(id);
     }
+    busy.end();
     if (!message.isEmpty())
         ui::msg_box(message);
     show_status(QStringLiteral(">Ready"), true);
@@ -270,13 +272,14 @@ void Merchant_Editor::LiteBtnCtrl4_Click()
         ui::msg_box(problem + QStringLiteral(" Nothing was added."));
         return;
     }
-    show_status(QStringLiteral("WORKING..."), true);
+    ui::Working busy(this, [this] { show_status(QStringLiteral("WORKING..."), true); });
     if (!shared_db::reopen()) {
         show_status(QStringLiteral(">Ready"), true);
         return;
     }
     const QString message = add_to_lists(pool, chance);
     db_conn->Close();
+    busy.end();
     show_status(QStringLiteral(">Ready"), true);
     if (!message.isEmpty())
         ui::msg_box(message);
@@ -384,7 +387,8 @@ void Merchant_Editor::stopped_part_way(const QString& action, const data::DbErro
         }
     }
     if (kept.isEmpty()) {
-        shared_db::show_failure(action, refusal);
+        shared_db::show_failure(action, refusal,
+                                action == QLatin1String("Save") ? QStringLiteral("Save again") : QStringLiteral("Run it again"));
         return;
     }
     ui::msg_box(QStringLiteral("%1 stopped part-way - the database refused a statement:\r\n%2\r\n%3")
@@ -398,6 +402,7 @@ void Merchant_Editor::Gapsx_Click()
 {
     if (ui::msg_box(QStringLiteral("This Can Take 20 Minutes to Run - ok?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     data::Connection& c = *db_conn;

@@ -9,6 +9,7 @@
 #include "Window.h"
 #include "loot_db.h"
 #include "merchant_lists.h"
+#include "Working.h"
 
 #include <QHash>
 #include <optional>
@@ -218,6 +219,7 @@ void Merchant_Item_Search_Form::Command4_Click()
         return;
     if (ui::msg_box(QStringLiteral("Are you sure?"), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     const QVariantList ids = selected_ids();

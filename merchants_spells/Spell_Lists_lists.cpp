@@ -6,17 +6,9 @@
 #include "Recordset.h"
 #include "loot_db.h"
 #include "spell_read.h"
+#include "Working.h"
 
 namespace {
-
-// Runs the statements in one transaction on a fresh shared connection; false (the reason shown) when refused.
-bool run_together(const QString& action, const QList<std::pair<QString, QVariantList>>& statements)
-{
-    return shared_db::in_transaction(action, [&] {
-        for (const auto& [sql, params] : statements)
-            Module1::db_conn->Execute(sql, params);
-    });
-}
 
 // The first 12 column names of npc_spells_entries, quoted and joined; the names of columns 11 and 12 are the
 // table's own.
@@ -37,6 +29,7 @@ QString first_entry_columns()
 void Spell_Lists::newlist_Click()
 {
     qint32 list_id = 0, entry_id = 0;
+    ui::Working busy(this);
     try {
         list_id = Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells WHERE id="));
         entry_id = Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells_entries WHERE id="));
@@ -71,9 +64,15 @@ void Spell_Lists::DELLIST_Click()
     if (cur == 0)
         return;
     const QVariant list_id = master_list->CellValue(cur, 1);
-    if (!run_together(QStringLiteral("Deleting the spell list"),
-                      {{QStringLiteral("DELETE FROM npc_spells WHERE id = ?"), {list_id}},
-                       {QStringLiteral("DELETE FROM npc_spells_entries WHERE npc_spells_id = ?"), {list_id}}}))
+    ui::Working busy(this);
+    const auto remove = [list_id](const char* sql) {
+        return [list_id, sql] { Module1::db_conn->Execute(QLatin1String(sql), {list_id}); };
+    };
+    if (!shared_db::steps_in_transaction(
+            QStringLiteral("Deleting the spell list"),
+            {{QStringLiteral("npc_spells"), remove("DELETE FROM npc_spells WHERE id = ?")},
+             {QStringLiteral("npc_spells_entries"), remove("DELETE FROM npc_spells_entries WHERE npc_spells_id = ?")}},
+            QStringLiteral("deleted"), QStringLiteral("Delete again")))
         return;
     master_list->RemoveRow(cur);
     lists_read_.remove(list_id.toLongLong());

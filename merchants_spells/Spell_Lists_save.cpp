@@ -14,6 +14,7 @@
 #include "spell_read.h"
 #include "spell_save_check.h"
 #include "spell_stored.h"
+#include "Working.h"
 
 #include <QHash>
 #include <QSet>
@@ -153,7 +154,7 @@ void Spell_Lists::savx_Click()
                                    "the list again before saving. Nothing was saved."));
         return;
     }
-    show_status(QStringLiteral("WRITING to DB..."));
+    ui::Working busy(this, [this] { show_status(QStringLiteral("WRITING to DB...")); });
     if (!shared_db::reopen()) {
         show_status(QStringLiteral("NOT SAVED"));
         return;
@@ -242,7 +243,7 @@ void Spell_Lists::save_stopped(int cur, const data::DbError& refusal, const std:
         }
     }
     if (kept.isEmpty()) {
-        shared_db::show_failure(QStringLiteral("Saving the spell list"), refusal);
+        shared_db::show_failure(QStringLiteral("Saving the spell list"), refusal, QStringLiteral("Save again"));
         return;
     }
     show_stored_list(cur);

@@ -12,6 +12,7 @@
 #include "loot_cells.h"
 #include "loot_db.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QPointer>
 #include <cmath>
@@ -124,6 +125,7 @@ void Adjust_Stats::go()
     for (int i = 0; i < 4; ++i)
         if (Option1[i]->isChecked())
             stat_factor = kFactors[i];
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     skipped_.clear();

@@ -12,6 +12,7 @@
 #include "npc_id_range.h"
 #include "numbers.h"
 #include "tool_pictures.h"
+#include "Working.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ void Copy_NPC::GO_Click()
                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
     const QString before = help->text();
     const bool copying = copies >= 1;
+    ui::Working busy(this);
     if (copying && !shared_db::reopen())
         return;
     try {

@@ -9,6 +9,7 @@
 #include "Window.h"
 #include "npc_id_range.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -347,10 +348,10 @@ void Edit_NPC::LiteBtnCtrl1_Click()
                         .arg(npcid->text()));
         return;
     }
-    LiteBtnCtrl2->setCaption(kWorking);
-    repaint();
-    LiteBtnCtrl1->setCaption(kWorking);
-    repaint();
+    ui::Working busy(this, [this] {
+        LiteBtnCtrl2->setCaption(kWorking);
+        LiteBtnCtrl1->setCaption(kWorking);
+    });
     try {
         create_npc(*id);
     } catch (const data::DbError& e) {

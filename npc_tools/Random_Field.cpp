@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "SharedDb.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <cmath>
 #include <optional>
@@ -103,6 +104,7 @@ void Random_Field::accept_Click()
     const auto add_to_stored = [base](const QVariant& stored, const bulk::Change& c) -> std::optional<double> {
         return base + (stored_base(stored) + c.value);
     };
+    ui::Working busy(this);
     if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Randomiser"), npc_types_columns,
                             append ? bulk::FromStored(add_to_stored) : bulk::FromStored()))
         return;

@@ -12,9 +12,11 @@
 #include "numbers.h"
 #include "reference_lists.h"
 #include "references.h"
+#include "Working.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
+#include <optional>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -87,6 +89,7 @@ void User_Tool::Body_Help_Click() { reference_lists::show_body_types(); }
 // Shows the multiplier, asks for a new one and writes it into every ruleset's row.
 void User_Tool::modify_exp_Click()
 {
+    std::optional<ui::Working> busy(std::in_place, this);
     if (!shared_db::reopen())
         return;
     QString current;
@@ -106,6 +109,7 @@ void User_Tool::modify_exp_Click()
         shared_db::show_failure(QStringLiteral("Reading the EXP modifier"), e);
         return;
     }
+    busy.reset();
     ui::msg_box(QStringLiteral("Current EXP Modifier=") + current);
     const QString answer = ui::input_box(QStringLiteral("New value?\nCancel=NO SAVE"));
     if (answer.isEmpty())
@@ -119,6 +123,7 @@ void User_Tool::modify_exp_Click()
     if (value == 0)
         return;
     const QString written = text::number_text(value);
+    busy.emplace(this);
     try {
         db_conn->Execute(QStringLiteral("UPDATE rule_values SET rule_value=? WHERE rule_name='Character:ExpMultiplier'"),
                          {written});
@@ -127,6 +132,7 @@ void User_Tool::modify_exp_Click()
         shared_db::show_failure(QStringLiteral("Changing the EXP modifier"), e);
         return;
     }
+    busy.reset();
     ui::msg_box(QStringLiteral("Completed! - EXP Modifier Changed To:") + written);
     QApplication::beep();
 }

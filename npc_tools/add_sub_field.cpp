@@ -5,6 +5,7 @@
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
 #include "numbers.h"
+#include "Working.h"
 
 #include <cmath>
 #include <optional>
@@ -115,8 +116,10 @@ void add_sub_field::Command1_Click()
             result = 0;  // also no -0
         return result;
     };
+    ui::Working busy(this);
     if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns, compute))
         return;
+    busy.end();
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));
 }
 

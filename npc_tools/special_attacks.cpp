@@ -6,6 +6,7 @@
 #include "NPC_EDIT.h"
 #include "SharedDb.h"
 #include "Window.h"
+#include "Working.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -182,6 +183,7 @@ void special_attacks::apply_Click()
         return;
     }
     const QVariant id = bulk::id_param(grid, row);
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     try {

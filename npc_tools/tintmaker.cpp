@@ -10,6 +10,7 @@
 #include "npc_id_range.h"
 #include "numbers.h"
 #include "tint_figure_layout.h"
+#include "Working.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -357,6 +358,7 @@ void tintmaker::Command1_Click()
         store_components(slot->color());
         values << int(Module1::color_red) << int(Module1::color_green) << int(Module1::color_blue);
     }
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     try {
@@ -487,6 +489,7 @@ void tintmaker::Command2_Click()
         ui::msg_box(refused + kNothingWritten);
         return;
     }
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     try {

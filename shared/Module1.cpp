@@ -95,10 +95,12 @@ QString connection_string()
 void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
 {
     conn = std::make_shared<data::Connection>();
-    // Each session waits at most kLockWaitSeconds for another session's rows (the server's 50 s would freeze a
-    // window); the SQL mode stays the server's.
-    conn->ConnectionString = connection_string() +
-                             QStringLiteral(";INITSTMT={SET SESSION innodb_lock_wait_timeout=%1}").arg(kLockWaitSeconds);
+    // Each session waits at most kLockWaitSeconds for another session's rows and for a table another session
+    // holds (a table without transactions, a dump's LOCK TABLES): the server's 50 s and one day would freeze a
+    // window. The SQL mode stays the server's.
+    conn->ConnectionString =
+        connection_string() +
+        QStringLiteral(";INITSTMT={SET SESSION innodb_lock_wait_timeout=%1, lock_wait_timeout=%1}").arg(kLockWaitSeconds);
     conn->cursor_location = data::CursorLocation::Client;
     try {
         conn->Open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "LockOrder.h"
 #include "MessageBox.h"
 #include "Module1.h"
 
@@ -33,8 +34,8 @@ inline void roll_back()
 }
 
 // The message for an action stopped because another session holds rows it needs (its lock wait ran out, or the
-// server broke a deadlock): what happened in words, what to do (`again`: "Save again", "Run it again"), and what
-// was saved: `kept`, what stays changed on tables without transactions, or nothing.
+// server broke a deadlock): what happened in words, what to do (`again`: "Save again", "Run it again", "Delete
+// again"), and what was written: `kept`, what stays changed on tables without transactions, or nothing.
 inline QString other_session_text(const QString& action, const QString& kept = {},
                                   const QString& again = QStringLiteral("Save again"))
 {
@@ -68,16 +69,19 @@ inline QString failure_text(const QString& action, const data::DbError& e, const
     return text;
 }
 
-// Tells the user that a statement failed and nothing after it ran.
-inline void show_failure(const QString& action, const data::DbError& e)
+// Tells the user that a statement of an action that writes nothing, or one row, failed and nothing after it ran.
+inline void show_failure(const QString& action, const data::DbError& e,
+                         const QString& again = QStringLiteral("Try again"))
 {
-    ui::msg_box(failure_text(action, e));
+    ui::msg_box(failure_text(action, e, {}, again));
 }
 
 // Runs `work` in one transaction on the shared connection, opened anew; a refused statement rolls the
-// transaction back and is shown as the action's failure. False when nothing was done.
+// transaction back and is shown as the action's failure (`again`: what to do), saying what stays `done` on those
+// of `tables` that keep no transactions. False when nothing was done.
 template <class Work>
-bool in_transaction(const QString& action, Work work)
+bool in_transaction(const QString& action, Work work, const QString& again = QStringLiteral("Run it again"),
+                    const QStringList& tables = {}, const QString& done = QStringLiteral("changed"))
 {
     if (!reopen())
         return false;
@@ -87,7 +91,34 @@ bool in_transaction(const QString& action, Work work)
         Module1::db_conn->CommitTrans();
     } catch (const data::DbError& e) {
         roll_back();
-        show_failure(action, e);
+        const QString kept =
+            tables.isEmpty() ? QString() : lock_order::kept_text(tables, lock_order::without_transactions(tables), done);
+        ui::msg_box(failure_text(action, e, kept, again));
+        return false;
+    }
+    return true;
+}
+
+// Runs the steps of an action that writes several tables in one transaction on the shared connection, opened
+// anew, in the lock order (tables without transactions last). A refused statement rolls the transaction back and
+// is shown as the action's failure with what stays `done` ("deleted") on tables without transactions, and what to
+// do (`again`: "Delete again"). False when it did not finish.
+inline bool steps_in_transaction(const QString& action, const QList<lock_order::Step>& steps, const QString& done,
+                                 const QString& again)
+{
+    if (!reopen())
+        return false;
+    QStringList tables, plain, started;
+    for (const lock_order::Step& s : steps)
+        tables << s.table;
+    try {
+        plain = lock_order::without_transactions(tables);
+        Module1::db_conn->BeginTrans();
+        lock_order::run(steps, plain, &started);
+        Module1::db_conn->CommitTrans();
+    } catch (const data::DbError& e) {
+        roll_back();
+        ui::msg_box(failure_text(action, e, lock_order::kept_text(started, plain, done), again));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "loot_db.h"
 #include "spawn_db.h"
 #include "zone_version.h"
+#include "Working.h"
 
 #include <QHash>
 #include <QSet>
@@ -176,6 +177,7 @@ bool Adventure_Tool::check_new_ids(const CopyRun& run)
 void Adventure_Tool::startx_Click()
 {
     CopyRun run;
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     if (!read_version_box(version_select, QStringLiteral("Source Version#"), {QStringLiteral("spawn2")}, run.source) ||

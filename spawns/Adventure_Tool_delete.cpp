@@ -1,34 +1,20 @@
 #include "Adventure_Tool.h"
 
 #include "ButtonEx.h"
+#include "LockOrder.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
-#include "StaysChanged.h"
 #include "loot_db.h"
 #include "spawn_db.h"
 #include "zone_version.h"
+#include "Working.h"
 
 #include <QSet>
 
-namespace {
-
-// What a delete stopped by another session's rows leaves: nothing, unless some tables keep no transactions.
-QString kept_by_delete()
-{
-    const QStringList plain = loot::tables_without_transactions({"npc_types", "spawn2", "spawnentry", "spawngroup"});
-    if (plain.isEmpty())
-        return QStringLiteral("Nothing was deleted.");
-    return QStringLiteral("%1 no transactions, so what the delete removed from %2 before it stopped stays removed.")
-        .arg(plain.size() == 1 ? QStringLiteral("The table %1 keeps").arg(plain[0])
-                               : QStringLiteral("The tables %1 keep").arg(stays_changed::listed(plain)),
-             plain.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
-}
-
-}  // namespace
-
 void Adventure_Tool::del_npc_Click()
 {
+    ui::Working busy(this);
     if (!shared_db::reopen())
         return;
     qint64 v = 0;
@@ -38,15 +24,20 @@ void Adventure_Tool::del_npc_Click()
     const QString idle = startx->Caption();
     start_log();
     auto& c = *Module1::db_conn;
+    const QStringList plain =
+        loot::tables_without_transactions({"npc_types", "spawngroup", "spawnentry", "spawn2"});
+    QStringList started;
     try {
         c.BeginTrans();
         QSet<qint32> kept_npcs;  // members of a group placed outside this zone version stay
         const QList<qint32> npcs = zone_version::npc_list(z, v, kept_npcs);
+        QList<lock_order::Step> steps;
         if (npcs.isEmpty()) {
             log(QString());
             log(QStringLiteral("Deleting * where spawngroupID=0"));
-            c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID='0'"));
-            c.Execute(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID='0'"));
+            steps << lock_order::Step{"spawnentry", [&] {
+                c.Execute(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID='0'"));
+            }} << lock_order::Step{"spawn2", [&] { c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE spawngroupID='0'")); }};
         }
         QVariantList doomed;
         const int n = npcs.size();
@@ -62,28 +53,36 @@ void Adventure_Tool::del_npc_Click()
         }
         if (n > 0)
             caption(QStringLiteral("Deleting NPC %1/%2").arg(n).arg(n), true);
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM npc_types WHERE id IN (%1)"), {}, doomed);
-
         QSet<qint32> kept_groups;  // groups that spawn points of another zone or version use stay, with members
         const QList<qint32> groups = zone_version::group_list(z, v, kept_groups);
-        c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE zone = ? AND version = ?"), {z, v});
-        log(QStringLiteral("Killed Spawn2 Related Entries -- ok!"));
         QVariantList gone;
+        QStringList kept_lines;
         for (qint32 g : groups) {
             if (kept_groups.contains(g))
-                log(QStringLiteral("Kept SpawngroupID:%1 -- used by another zone or version").arg(g));
+                kept_lines << QStringLiteral("Kept SpawngroupID:%1 -- used by another zone or version").arg(g);
             else
                 gone << g;
         }
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID IN (%1)"), {}, gone);
-        spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawngroup WHERE id IN (%1)"), {}, gone);
+        steps << lock_order::Step{"npc_types", [&] {
+            spawn_db::for_each_batch(QStringLiteral("DELETE FROM npc_types WHERE id IN (%1)"), {}, doomed);
+        }} << lock_order::Step{"spawngroup", [&] {
+            spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawngroup WHERE id IN (%1)"), {}, gone);
+        }} << lock_order::Step{"spawnentry", [&] {
+            spawn_db::for_each_batch(QStringLiteral("DELETE FROM spawnentry WHERE spawngroupID IN (%1)"), {}, gone);
+        }} << lock_order::Step{"spawn2", [&] {
+            c.Execute(QStringLiteral("DELETE FROM spawn2 WHERE zone = ? AND version = ?"), {z, v});
+        }};
+        lock_order::run(steps, plain, &started);
+        log(QStringLiteral("Killed Spawn2 Related Entries -- ok!"));
+        for (const QString& line : kept_lines)
+            log(line);
         log(QStringLiteral("Killed Spawnentry %1 related entries -- ok!").arg(gone.size()));
         log(QStringLiteral("Killed spawngroup %1 related entries -- ok!").arg(gone.size()));
         c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         caption(idle, true);
-        const QString kept = e.lock_conflict() ? kept_by_delete() : QString();
+        const QString kept = lock_order::kept_text(started, plain, QStringLiteral("deleted"));
         ui::msg_box(shared_db::failure_text(QStringLiteral("The delete"), e, kept, kRunAgain));
         return;
     }

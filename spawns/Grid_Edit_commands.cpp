@@ -8,6 +8,7 @@
 #include "grid_stored.h"
 #include "loot_db.h"
 #include "spawn_db.h"
+#include "Working.h"
 
 #include <QApplication>
 #include <QHash>
@@ -39,7 +40,8 @@ template <class Work>
 bool in_transaction(const QString& action, Work work)
 {
     Module1::read_db_ini();
-    return shared_db::in_transaction(action, work);
+    return shared_db::in_transaction(action, work, QStringLiteral("Run it again"),
+                                     {QStringLiteral("grid"), QStringLiteral("grid_entries")}, QStringLiteral("made"));
 }
 
 }  // namespace
@@ -109,6 +111,7 @@ QString Grid_Edit::read_grid_types(QList<QVariantList>& types, qint64& target)
 void Grid_Edit::addgridrow_Click()
 {
     const qint32 zone = zone_id();
+    ui::Working busy(this);
     const bool done = in_transaction(QStringLiteral("New Grid"), [zone] {
         const qint32 id = next_grid_id(zone);
         auto& c = *Module1::db_conn;
@@ -129,6 +132,7 @@ void Grid_Edit::Copy_grid_Click()
     if (allgrids->CurRow() < 1 || grids->RowCount() < 1 || allgrids->RowCount() < 1)
         return;
     QList<QVariantList> rows;
+    ui::Working busy(this);
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -141,7 +145,7 @@ void Grid_Edit::Copy_grid_Click()
     if (!checked)
         return;
     const qint32 zone = zone_id();
-    const bool done = shared_db::in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
+    const bool done = in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
         const qint32 id = next_grid_id(zone);
         Module1::db_conn->Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"),
                                   {id, zone});
@@ -200,11 +204,18 @@ void Grid_Edit::remove_grid_Click()
     if (!spawn_db::whole_number(allgrids->CellText(row, 1), kInt32Lo, kInt32Hi, id))
         return;
     const qint32 zone = zone_id();
-    const bool done = in_transaction(QStringLiteral("Delete Grid"), [zone, id] {
-        auto& c = *Module1::db_conn;
-        c.Execute(QStringLiteral("DELETE FROM grid WHERE zoneid = ? AND id = ?"), {zone, id});
-        c.Execute(QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?"), {zone, id});
-    });
+    ui::Working busy(this);
+    Module1::read_db_ini();
+    const bool done = shared_db::steps_in_transaction(
+        QStringLiteral("Delete Grid"),
+        {{QStringLiteral("grid"),
+          [zone, id] { Module1::db_conn->Execute(QStringLiteral("DELETE FROM grid WHERE zoneid = ? AND id = ?"), {zone, id}); }},
+         {QStringLiteral("grid_entries"),
+          [zone, id] {
+              Module1::db_conn->Execute(QStringLiteral("DELETE FROM grid_entries WHERE zoneid = ? AND gridid = ?"),
+                                        {zone, id});
+          }}},
+        QStringLiteral("deleted"), QStringLiteral("Delete again"));
     if (!done)
         return;
     empty_waypoints();

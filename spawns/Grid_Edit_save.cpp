@@ -9,6 +9,7 @@
 #include "numbers.h"
 #include "spawn_db.h"
 #include "StaysChanged.h"
+#include "Working.h"
 
 #include <QApplication>
 #include <QHash>
@@ -334,6 +335,7 @@ void Grid_Edit::Savex_Click()
 {
     if (allgrids->CurRow() < 1)
         return;
+    ui::Working busy(this);
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -362,17 +364,18 @@ void Grid_Edit::Savex_Click()
             saved = grid_stored::lock(*Module1::db_conn, p.zone, written,
                                       p.write_points ? points_of : std::nullopt);
         },
-        &touched);
-    if (outcome == spawn_db::Outcome::PartWritten) {
-        show_stored_types();
-        if (p.with_waypoints)
-            showmethegrid_grids(static_cast<qint32>(p.target));
-    } else if (outcome == spawn_db::Outcome::Refused && p.grid_gone) {
-        empty_waypoints();  // as after Delete Grid
-        load_grids();
-    } else if (outcome == spawn_db::Outcome::Refused && p.points_changed) {
-        showmethegrid_grids(static_cast<qint32>(p.target));
-    }
+        &touched, QStringLiteral("Save again"), [&](spawn_db::Outcome how) {
+            if (how == spawn_db::Outcome::PartWritten) {
+                show_stored_types();
+                if (p.with_waypoints)
+                    showmethegrid_grids(static_cast<qint32>(p.target));
+            } else if (p.grid_gone) {
+                empty_waypoints();  // as after Delete Grid
+                load_grids();
+            } else if (p.points_changed) {
+                showmethegrid_grids(static_cast<qint32>(p.target));
+            }
+        });
     if (outcome != spawn_db::Outcome::Done)
         return;
     show_types(saved.grids);

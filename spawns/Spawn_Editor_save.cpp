@@ -8,6 +8,7 @@
 #include "loot_db.h"
 #include "numbers.h"
 #include "spawn_db.h"
+#include "Working.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -410,6 +411,7 @@ void Spawn_Editor::save_Click()
     }
     if (spawngroup_grid->CurRow() < 1)
         return;
+    ui::Working busy(this);
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -426,9 +428,7 @@ void Spawn_Editor::save_Click()
             // What the groups hold now, read while their rows are still locked: the next save compares with it.
             saved = spawn_stored::lock(Module1::db_conn, s.group_ids(), 0, {});
         },
-        &touched);
-    if (outcome == spawn_db::Outcome::Refused || outcome == spawn_db::Outcome::PartWritten)
-        show_stored(target);
+        &touched, QStringLiteral("Save again"), [&](spawn_db::Outcome) { show_stored(target); });
     if (outcome != spawn_db::Outcome::Done)
         return;
     read_.groups.insert(saved.groups);
@@ -484,6 +484,7 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     const QString zone = (zonename->text() == QLatin1String("ALL") || zonename->text().isEmpty())
                              ? QStringLiteral("zonename")
                              : zonename->text();
+    ui::Working busy(this);
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -549,6 +550,7 @@ void Spawn_Editor::Delete_spawngroup_ID_Click()
         return;  // no group in that row
     selected_spawngroup = static_cast<qint32>(id);
     int done = 0;  // statements that ran
+    ui::Working busy(this);
     try {
         if (!shared_db::reopen())
             throw data::DbError(QStringLiteral("no connection"), QString());

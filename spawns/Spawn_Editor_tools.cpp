@@ -6,6 +6,7 @@
 #include "loot_db.h"
 #include "numbers.h"
 #include "spawn_db.h"
+#include "Working.h"
 
 #include <QHash>
 #include <cmath>
@@ -107,6 +108,7 @@ void Spawn_Editor::add_npc_spawngroupx_Click()
                         QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
+    ui::Working busy(this);
     const bool done = in_transaction(QStringLiteral("Add an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
@@ -137,6 +139,7 @@ void Spawn_Editor::prune_npc_spawngroupx_Click()
                         QStringLiteral("spawnentry"), QStringLiteral("npcID"), npc))
         return;
     const QList<qint32> groups = listed_groups();
+    ui::Working busy(this);
     const bool done = in_transaction(QStringLiteral("Prune an NPC"), [&] {
         const auto members = members_of(groups);
         std::map<qint64, QVariantList> by_chance;
@@ -169,6 +172,7 @@ void Spawn_Editor::Adjust_RespawntimeX_Click()
                         QStringLiteral("spawn2"), QStringLiteral("respawntime"), respawn))
         return;
     const QVariantList groups = spawn_db::id_values(listed_groups());
+    ui::Working busy(this);
     const bool done = in_transaction(QStringLiteral("Adjust Respawntime"), [&] {
         spawn_db::for_each_batch(QStringLiteral("UPDATE spawn2 SET respawntime = ? WHERE spawngroupID IN (%1)"),
                                  {respawn}, groups);
@@ -182,12 +186,13 @@ namespace {
 
 // A repair: the question, the notice, one count, one set-based delete, the count of groups repaired.
 // `rows` counts the table's rows (none: nothing to look at, no further message); `orphans` counts the groups.
-void run_repair(const QString& question, const QString& action, const QString& rows, const QString& orphans,
-                const QString& remove)
+void run_repair(QWidget* window, const QString& question, const QString& action, const QString& rows,
+                const QString& orphans, const QString& remove)
 {
     if (ui::msg_box(question, ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     ui::msg_box(kStarting);
+    ui::Working busy(window);
     if (!shared_db::reopen())
         return;
     qint64 count = 0;
@@ -203,9 +208,10 @@ void run_repair(const QString& question, const QString& action, const QString& r
         if (count > 0)
             Module1::db_conn->Execute(remove);
     } catch (const data::DbError& e) {
-        shared_db::show_failure(action, e);
+        shared_db::show_failure(action, e, QStringLiteral("Run it again"));
         return;
     }
+    busy.end();
     ui::msg_box(QStringLiteral("Found and repaired ") + QStringLiteral(" ") + QString::number(count) +
                 QStringLiteral(" records!"));
 }
@@ -214,7 +220,7 @@ void run_repair(const QString& question, const QString& action, const QString& r
 
 void Spawn_Editor::fix_spawn2_Click()
 {
-    run_repair(QStringLiteral("This deletes spawn2 data where there's no corresponding spawngroup.\r\n"
+    run_repair(this, QStringLiteral("This deletes spawn2 data where there's no corresponding spawngroup.\r\n"
                               "Takes 1-3 MINUTES!!! Please WAIT!"),
                QStringLiteral("Fix Missing Spawngroup Entries"), QStringLiteral("SELECT COUNT(*) FROM spawn2"),
                QStringLiteral("SELECT COUNT(DISTINCT s.spawngroupID) FROM spawn2 s WHERE NOT EXISTS "
@@ -225,7 +231,7 @@ void Spawn_Editor::fix_spawn2_Click()
 
 void Spawn_Editor::fix_spawngroup_Click()
 {
-    run_repair(QStringLiteral("This deletes spawngroups with no corresponding spawn2 data.\r\n"
+    run_repair(this, QStringLiteral("This deletes spawngroups with no corresponding spawn2 data.\r\n"
                               "THIS TAKES 1-4 HOURS!!!"),
                QStringLiteral("Fix Missing spawn2 Entries"), QStringLiteral("SELECT COUNT(*) FROM spawngroup"),
                QStringLiteral("SELECT COUNT(*) FROM spawngroup g WHERE NOT EXISTS "

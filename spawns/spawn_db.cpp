@@ -79,16 +79,22 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 }
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work, TouchedRows* touched, const QString& again)
+                            const std::function<void()>& work, TouchedRows* touched, const QString& again,
+                            const std::function<void(Outcome)>& show_stored)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
+    const auto stop = [&](Outcome how, const QString& message) {
+        if (show_stored && how != Outcome::Failed)
+            show_stored(how);
+        ui::msg_box(message);
+        return how;
+    };
     try {
         Module1::db_conn->BeginTrans();
         if (const QString problem = check(); !problem.isEmpty()) {
             shared_db::roll_back();
-            ui::msg_box(problem);
-            return Outcome::Refused;
+            return stop(Outcome::Refused, problem);
         }
         if (touched)
             touched->read_before();
@@ -97,13 +103,11 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         const QString kept = touched ? touched->stays_changed() : QString();
-        if (kept.isEmpty()) {
-            ui::msg_box(shared_db::failure_text(action, e, {}, again));
-            return Outcome::Failed;
-        }
-        ui::msg_box(
-            shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."), again));
-        return Outcome::PartWritten;
+        if (kept.isEmpty())
+            return stop(Outcome::Failed, shared_db::failure_text(action, e, {}, again));
+        return stop(Outcome::PartWritten,
+                    shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."),
+                                            again));
     }
     return Outcome::Done;
 }

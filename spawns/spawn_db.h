@@ -47,9 +47,12 @@ enum class Outcome { Done, Refused, Failed, PartWritten };
 // the rows the work writes are read before it when a table keeps no transactions: when such a table keeps
 // part of the work after a refused statement, the failure also says what stays changed (PartWritten), and the
 // window is to show the stored rows again. `again` says what to do once another session's rows are free.
+// `show_stored`, when given, shows the stored rows after a refusal or a part written, before the message, so
+// that the message's "the window now shows what is stored" holds while it is read.
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
                             const std::function<void()>& work, TouchedRows* touched = nullptr,
-                            const QString& again = QStringLiteral("Save again"));
+                            const QString& again = QStringLiteral("Save again"),
+                            const std::function<void(Outcome)>& show_stored = {});
 
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);

@@ -57,11 +57,18 @@ Answer msg_box(const QString& text, Buttons b, const QString& title)
         s.shown << text;
         return s.answers.isEmpty() ? default_answer(b) : s.answers.dequeue();
     }
+    // A box shown while an action's busy cursor is up shows the ordinary one: it waits for the user.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox box(QMessageBox::NoIcon, title, text, standard_buttons(b), QApplication::activeWindow());
     // Closing the box by its frame gives Cancel where it is offered, else the only answer.
     if (b == Buttons::OkCancel || b == Buttons::YesNoCancel)
         box.setEscapeButton(QMessageBox::Cancel);
-    return to_answer(box.exec());
+    const Answer answer = to_answer(box.exec());
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return answer;
 }
 
 QString input_box(const QString& prompt, const QString& title, const QString& deflt)

@@ -307,9 +307,9 @@ TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
     t->ids->setText("1001,a\r\n1002,b\r\n1003,c\r\n1004,d\r\n1005,e\r\n1006,f\r\n");
     long long before = data::statements_sent();
     execute();
-    // Three reads first, then per 1000 lootdrops statements of 250 rows: 4 of lootdrops, at most 20 of entries
-    // (5 items each), 4 of links.
-    EXPECT_LE(data::statements_sent() - before, 3 + 2 * (4 + 20 + 4));
+    // Four reads first (the listed NPCs' stored loot tables one of them, their ids in one run), then per 1000
+    // lootdrops statements of 250 rows: 4 of lootdrops, at most 20 of entries (5 items each), 4 of links.
+    EXPECT_LE(data::statements_sent() - before, 4 + 2 * (4 + 20 + 4));
     EXPECT_EQ(shown(), QStringList{"Completed!"});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop WHERE name = 'JQ_CUSTOM_DROP'"), "1500");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop_entries WHERE lootdrop_id > 100"), "7500");
@@ -318,8 +318,9 @@ TEST_F(LootDistribution, ExecuteAndDeleteSendAFewStatementsForManyLoottables)
     shown().clear();
     before = data::statements_sent();
     t->Command1_Click();
-    // The ids; per 1000 ids two deletes and a read of their links; one delete per 250 links.
-    EXPECT_LE(data::statements_sent() - before, 1 + 2 * 3 + 1500 / 250);
+    // The ids and the tables' engines; per 1000 ids two deletes and a read of their links; one delete per 250
+    // links; afterwards, per 1000 ids a read of links another session may have added meanwhile.
+    EXPECT_LE(data::statements_sent() - before, 2 + 2 * 3 + 1500 / 250 + 2);
     EXPECT_EQ(shown(), QStringList{"Done ok!"});
     EXPECT_EQ(new_rows().size(), 0);
 }
@@ -375,14 +376,19 @@ TEST_F(LootDistribution, DeleteFailureSaysWhatIsGone)
     EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
     EXPECT_FALSE(hourglass_shown());
 
+    // Without transactions the links and the lootdrop go first; refused at the items, they stay removed.
     use_engine("MyISAM");
+    testdb::exec("DROP TRIGGER refuse_unlink");
+    testdb::exec("CREATE TRIGGER refuse_items BEFORE DELETE ON lootdrop_entries FOR EACH ROW "
+                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'items refused'");
+    undo_after("DROP TRIGGER IF EXISTS refuse_items");
     shown().clear();
     t->Command1_Click();
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].startsWith("Delete Custom Drop stopped - the database refused a statement:"));
-    EXPECT_TRUE(shown()[0].contains("unlink refused"));
-    EXPECT_TRUE(shown()[0].endsWith("Already removed (these tables keep no transaction): 2 rows of lootdrop_entries, "
-                                    "1 rows of lootdrop."))
+    EXPECT_TRUE(shown()[0].contains("items refused"));
+    EXPECT_TRUE(shown()[0].endsWith("Already removed (these tables keep no transaction): 1 rows of lootdrop, "
+                                    "1 rows of loottable_entries."))
         << shown()[0].toStdString();
     EXPECT_EQ(t->Command1->text(), "Delete Custom Drop");
 }

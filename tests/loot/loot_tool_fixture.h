@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "Wiring.h"
 #include "QtPrint.h"
+#include "listed_npcs.h"
 
 #include <QApplication>
 #include <ostream>
@@ -36,7 +37,7 @@ protected:
             undo_after(QStringLiteral("ALTER TABLE %1 ENGINE=InnoDB").arg(table));
         }
     }
-    // Lists NPCs in the main grid with these loot tables in column 15.
+    // Lists NPCs 501, 502, ... in the main grid with these loot tables in column 15, stored so.
     void list_npcs(const QVector<int>& loottables)
     {
         w->NPCGRID->setRowCount(loottables.size());
@@ -44,6 +45,7 @@ protected:
             w->NPCGRID->setCellValue(r, 1, 500 + r);
             w->NPCGRID->setCellValue(r, 15, loottables[r - 1]);
         }
+        store_listed_npcs(QVariantList(loottables.begin(), loottables.end()));
     }
     static QList<QStringList> rows(const QString& sql) { return testdb::rows(sql); }
     static bool hourglass_shown() { return QApplication::overrideCursor() != nullptr; }

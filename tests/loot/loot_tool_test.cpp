@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "loot_tool.h"
 #include "RowsFreeAtBox.h"
+#include "listed_npcs.h"
 
 #include "Connection.h"
 
@@ -27,6 +28,7 @@ protected:
             w->NPCGRID->setCellValue(r, 1, 500 + r);
             w->NPCGRID->setCellValue(r, 15, loottables[r - 1]);
         }
+        store_listed_npcs(loottables);
     }
     static QList<QStringList> links()
     {

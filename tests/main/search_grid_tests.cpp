@@ -5,6 +5,9 @@
 #include "Lenient.h"
 #include "OtherSession.h"
 #include "SharedDb.h"
+#include "Working.h"
+
+#include <QApplication>
 
 class GridEditTest : public SearchFixture {
 protected:
@@ -256,4 +259,25 @@ TEST_F(SelectionTest, KeyWithoutACurrentRowDoesNothing)
     w->NPCGRID_GridKeyEvent();
     EXPECT_EQ(w->curr_NPC->text(), "none");
     EXPECT_TRUE(pushes.isEmpty());
+}
+
+// While the edit waits for the row another session holds, the main window says it works: the busy cursor and
+// " - WORKING..." in its title, both gone after.
+TEST_F(GridEditTest, WhileAnEditWaitsTheWindowSaysItWorks)
+{
+    const QString title = w->windowTitle();
+    int cursor = -1;
+    QString seen_title;
+    EXPECT_TRUE(OtherSession::look_while_waiting(
+        {"UPDATE npc_types SET hp = 300 WHERE id = 40"},
+        [&] {
+            const QCursor* c = QApplication::overrideCursor();
+            cursor = c ? int(c->shape()) : -1;
+            seen_title = w->windowTitle();
+        },
+        [&] { w->NPCGRID->user_edit(1, 8, "555"); }));
+    EXPECT_EQ(cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(seen_title, title + ui::Working::kTitleSuffix);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->windowTitle(), title);
 }

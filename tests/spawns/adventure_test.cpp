@@ -5,6 +5,7 @@
 #include "ModuleFixture.h"
 #include "OtherSession.h"
 #include "SharedDb.h"
+#include "Spawn_Editor_stored.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -523,6 +524,71 @@ TEST_F(ZoneVersion, DeleteOfACopyAndOfVersionsWithoutNpcs)
               "Delete Process Completed ok!\r\n");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2 WHERE spawngroupID=0"), "0");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawnentry WHERE spawngroupID=0"), "0");
+}
+
+// The delete and a spawn group Save at the same moment, on two connections: the save (another copy of the
+// editor) has locked group 202 as Save does when the delete starts; the delete waits for the group, and the save
+// goes on to the group's members and spawn points and writes them. One lock order: both finish, one after the
+// other, and the delete removes what the save left.
+TEST_F(ZoneVersion, DeleteAndASpawnGroupSaveAtTheSameMomentBothFinish)
+{
+    bool waited = false;
+    OtherSession save([&](OtherSession& s) {
+        const data::ConnectionPtr conn(&s.conn(), [](data::Connection*) {});
+        s.conn().BeginTrans();
+        spawn_stored::lock(conn, {202}, 0, {});
+        s.started();
+        waited = s.wait_until_someone_waits("DELETE FROM%");
+        spawn_stored::lock(conn, {202}, 202, {802});
+        s.conn().Execute("UPDATE spawngroup SET spawn_limit = 3 WHERE id = 202");
+        s.conn().Execute("UPDATE spawnentry SET chance = 90 WHERE spawngroupID = 202");
+        s.conn().Execute("UPDATE spawn2 SET x = 9 WHERE id = 802");
+    });
+    Adventure_Tool* t = tool();
+    t->Text2->setText("mmca");
+    t->Text1->setText("1");
+    emit t->del_npc->clicked();
+    save.join();
+    EXPECT_EQ(save.failure, "");
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(rows("SELECT id FROM spawngroup ORDER BY id"), (QList<QStringList>{{"201"}, {"300"}}));
+    EXPECT_EQ(rows("SELECT id FROM spawn2 ORDER BY id"), (QList<QStringList>{{"804"}, {"900"}}));
+}
+
+// On mixed engines a delete stopped by another session leaves nothing changed when it stops on a table that keeps
+// transactions: those go first. Where it reached tables without transactions, it names them.
+TEST_F(ZoneVersion, StoppedDeleteOnMixedEnginesSaysWhatStaysDeleted)
+{
+    exec("ALTER TABLE spawngroup ENGINE=MyISAM");
+    QString before = checksums();
+    {
+        HeldRows other({"UPDATE spawn2 SET x=7 WHERE id=802"});
+        Adventure_Tool* t = tool();
+        t->Text2->setText("mmca");
+        t->Text1->setText("1");
+        emit t->del_npc->clicked();
+        EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("The delete", "Nothing was deleted.",
+                                                                     "Run it again")});
+        EXPECT_EQ(checksums(), before);
+    }
+    exec("ALTER TABLE spawngroup ENGINE=InnoDB");
+    exec("ALTER TABLE spawn2 ENGINE=MyISAM");
+    before = checksums();
+    {
+        HeldRows dump({"LOCK TABLES spawn2 READ"});
+        Adventure_Tool* t = tool();
+        t->Text2->setText("mmca");
+        t->Text1->setText("1");
+        dump.ms_while_held([&] { emit t->del_npc->clicked(); });
+        EXPECT_EQ(shown(), QStringList{shared_db::other_session_text(
+                               "The delete",
+                               "The table spawn2 keeps no transactions, so what was deleted there before it stopped "
+                               "stays deleted.",
+                               "Run it again")});
+        EXPECT_EQ(checksums(), before);
+    }
+    exec("ALTER TABLE spawn2 ENGINE=InnoDB");
 }
 
 TEST_F(ZoneVersion, FailedDeleteRollsBack)

@@ -6,6 +6,7 @@
 #include "ModuleFixture.h"
 #include "Random.h"
 #include "OtherSession.h"
+#include "SharedDb.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -545,3 +546,40 @@ TEST_F(GridEdit, SuggestValuesDrawsFromTheZonesWaypoints)
 }
 
 }  // namespace
+
+// Delete Grid stopped by another session on mixed engines: the table with transactions goes first, so a refusal
+// there leaves the grid row too; a refusal on a table without transactions names it. Never "Save again".
+TEST_F(GridEdit, DeleteGridStoppedOnMixedEnginesSaysWhatStaysDeleted)
+{
+    const struct {
+        const char* grid;
+        const char* entries;
+        const char* held;
+        const char* kept;
+    } cases[] = {
+        {"InnoDB", "InnoDB", "UPDATE grid_entries SET x = 1 WHERE zoneid = 68 AND gridid = 1 AND number = 2",
+         "Nothing was deleted."},
+        {"MyISAM", "InnoDB", "UPDATE grid_entries SET x = 1 WHERE zoneid = 68 AND gridid = 1 AND number = 2",
+         "Nothing was deleted."},
+        {"InnoDB", "MyISAM", "LOCK TABLES grid_entries READ",
+         "The table grid_entries keeps no transactions, so what was deleted there before it stopped stays deleted."},
+    };
+    Grid_Edit* e = editor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + "/" + c.entries);
+        testdb::exec(QString("ALTER TABLE grid ENGINE=%1").arg(c.grid));
+        testdb::exec(QString("ALTER TABLE grid_entries ENGINE=%1").arg(c.entries));
+        e->zonename->setText("butcher");
+        emit e->load_zone->clicked();
+        e->allgrids->user_press(1, 2);
+        const QString before = checksums();
+        shown().clear();
+        HeldRows other({c.held});
+        other.ms_while_held([&] { emit e->remove_grid->Click(); });
+        EXPECT_EQ(other.failure(), "");
+        EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Delete Grid", c.kept, "Delete again")});
+        EXPECT_EQ(checksums(), before);
+    }
+    testdb::exec("ALTER TABLE grid ENGINE=InnoDB");
+    testdb::exec("ALTER TABLE grid_entries ENGINE=InnoDB");
+}

@@ -67,6 +67,28 @@ public:
         return {};
     }
 
+    // Runs `press` while another session holds the rows of `statements`; once the press has waited for them a
+    // while, `look` runs on the other session's thread (the test's thread is still in the press, waiting), then
+    // the rows are let go (rolled back). False when the press never waited.
+    static bool look_while_waiting(QStringList statements, const std::function<void()>& look,
+                                   const std::function<void()>& press)
+    {
+        bool waited = false;
+        OtherSession other([&](OtherSession& s) {
+            s.conn().BeginTrans();
+            for (const QString& sql : statements)
+                s.conn().Execute(sql);
+            s.started();
+            waited = s.wait_until_someone_waits();
+            if (waited)
+                look();
+            s.conn().RollbackTrans();
+        });
+        press();
+        other.join();
+        return waited && other.failure.isEmpty();
+    }
+
     // Work that begins a transaction, runs `statements`, lets the test's thread go on, and holds their rows until
     // `release` (or for 30 seconds at most), then rolls back.
     static Work hold_until(QStringList statements, const std::atomic<bool>& release)
