@@ -4,6 +4,8 @@
 #include "OtherSession.h"
 #include "SharedDb.h"
 
+#include <QApplication>
+
 
 namespace {
 
@@ -299,6 +301,46 @@ TEST_F(SpellListsOtherSession, ALockHeldTooLongEndsTheSaveWithinTheWait)
     EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Saving the spell list")});
     EXPECT_EQ(checksums(), before);
     EXPECT_EQ(e->status->text(), "NOT SAVED");
+}
+
+// While the save waits for the list's row, the window shows its own status and the busy cursor.
+TEST_F(SpellListsOtherSession, WhileTheSaveWaitsTheWindowSaysSo)
+{
+    Spell_Lists* e = editor_on_list(1);
+    ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
+    int cursor = -1;
+    QString status;
+    EXPECT_TRUE(OtherSession::look_while_waiting(
+        {"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"},
+        [&] {
+            const QCursor* c = QApplication::overrideCursor();
+            cursor = c ? int(c->shape()) : -1;
+            status = e->status->text();
+        },
+        [&] { e->savx->Click(); }));
+    EXPECT_EQ(cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(status, "WRITING to DB...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// DELETE LIST stopped by another session: with the entries' table keeping transactions it goes first, so the
+// list row stays too, on either engine of npc_spells; said as a delete.
+TEST_F(SpellListsOtherSession, DeleteListStoppedByAnotherSessionLeavesTheList)
+{
+    for (const char* engine : {"InnoDB", "MyISAM"}) {
+        fresh();
+        exec(QString("ALTER TABLE npc_spells ENGINE=%1").arg(engine));
+        Spell_Lists* e = editor_on_list(1);
+        const QString before = checksums();
+        shown().clear();
+        HeldRows holder({"UPDATE npc_spells_entries SET priority = 9 WHERE id = 2"});
+        holder.ms_while_held([&] { e->DELLIST->Click(); });
+        EXPECT_EQ(shown(), QStringList{shared_db::other_session_text("Deleting the spell list", "Nothing was deleted.",
+                                                                     "Delete again")})
+            << engine;
+        EXPECT_EQ(checksums(), before) << engine;
+        EXPECT_EQ(listed_ids(e).first(), "1") << engine;
+    }
 }
 
 }  // namespace
