@@ -20,10 +20,7 @@ protected:
     }
     static QString loot_checksums()
     {
-        QStringList out;
-        for (const auto& r : testdb::rows("CHECKSUM TABLE loottable, loottable_entries, lootdrop, lootdrop_entries"))
-            out << r.join(':');
-        return out.join('|');
+        return testdb::checksums("loottable, loottable_entries, lootdrop, lootdrop_entries");
     }
 };
 

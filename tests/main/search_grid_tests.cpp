@@ -5,9 +5,8 @@
 #include "Lenient.h"
 #include "OtherSession.h"
 #include "SharedDb.h"
+#include "WhileWaiting.h"
 #include "Working.h"
-
-#include <QApplication>
 
 class GridEditTest : public SearchFixture {
 protected:
@@ -266,18 +265,12 @@ TEST_F(SelectionTest, KeyWithoutACurrentRowDoesNothing)
 TEST_F(GridEditTest, WhileAnEditWaitsTheWindowSaysItWorks)
 {
     const QString title = w->windowTitle();
-    int cursor = -1;
-    QString seen_title;
-    EXPECT_TRUE(OtherSession::look_while_waiting(
-        {"UPDATE npc_types SET hp = 300 WHERE id = 40"},
-        [&] {
-            const QCursor* c = QApplication::overrideCursor();
-            cursor = c ? int(c->shape()) : -1;
-            seen_title = w->windowTitle();
-        },
-        [&] { w->NPCGRID->user_edit(1, 8, "555"); }));
-    EXPECT_EQ(cursor, int(Qt::WaitCursor));
-    EXPECT_EQ(seen_title, title + ui::Working::kTitleSuffix);
+    const ShownWhileWaiting seen = shown_while_waiting(
+        {"UPDATE npc_types SET hp = 300 WHERE id = 40"}, [&] { return w->windowTitle(); },
+        [&] { w->NPCGRID->user_edit(1, 8, "555"); });
+    EXPECT_TRUE(seen.waited);
+    EXPECT_EQ(seen.cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(seen.caption, title + ui::Working::kTitleSuffix);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(w->windowTitle(), title);
 }

@@ -3,6 +3,7 @@
 #include "Lenient.h"
 #include "OtherSession.h"
 #include "SharedDb.h"
+#include "WhileWaiting.h"
 
 #include <QApplication>
 
@@ -308,18 +309,11 @@ TEST_F(SpellListsOtherSession, WhileTheSaveWaitsTheWindowSaysSo)
 {
     Spell_Lists* e = editor_on_list(1);
     ASSERT_TRUE(e->NPCspell->user_edit(1, 6, "4"));
-    int cursor = -1;
-    QString status;
-    EXPECT_TRUE(OtherSession::look_while_waiting(
-        {"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"},
-        [&] {
-            const QCursor* c = QApplication::overrideCursor();
-            cursor = c ? int(c->shape()) : -1;
-            status = e->status->text();
-        },
-        [&] { e->savx->Click(); }));
-    EXPECT_EQ(cursor, int(Qt::WaitCursor));
-    EXPECT_EQ(status, "WRITING to DB...");
+    const ShownWhileWaiting seen = shown_while_waiting({"SELECT id FROM npc_spells WHERE id = 1 FOR UPDATE"},
+                                                       [&] { return e->status->text(); }, [&] { e->savx->Click(); });
+    EXPECT_TRUE(seen.waited);
+    EXPECT_EQ(seen.cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(seen.caption, "WRITING to DB...");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The spawn group editor while another session holds its rows or tables: what the window shows meanwhile, how
 // long it waits, and what its refusal shows.
 #include "OtherSession.h"
+#include "WhileWaiting.h"
 #include "Working.h"
 #include "spawn_fixture.h"
 
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
-#include <atomic>
 
 namespace {
 
@@ -32,18 +32,12 @@ TEST_F(SpawnWaits, WhileSaveWaitsTheWindowSaysItWorks)
     const QString title = e->windowTitle();
     e->spawnentry_grid->user_edit(1, 3, "70");
     shown().clear();
-    std::atomic<int> cursor{-1};
-    QString seen_title;
-    EXPECT_TRUE(OtherSession::look_while_waiting(
+    const ShownWhileWaiting seen = shown_while_waiting(
         {"UPDATE spawnentry SET chance = chance WHERE spawngroupID = 10 AND npcID = 1234"},
-        [&] {
-            const QCursor* c = QApplication::overrideCursor();
-            cursor = c ? int(c->shape()) : -1;
-            seen_title = e->windowTitle();
-        },
-        [&] { e->save->trigger(); }));
-    EXPECT_EQ(cursor, int(Qt::WaitCursor));
-    EXPECT_EQ(seen_title, title + ui::Working::kTitleSuffix);
+        [&] { return e->windowTitle(); }, [&] { e->save->trigger(); });
+    EXPECT_TRUE(seen.waited);
+    EXPECT_EQ(seen.cursor, int(Qt::WaitCursor));
+    EXPECT_EQ(seen.caption, title + ui::Working::kTitleSuffix);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(e->windowTitle(), title);
     EXPECT_EQ(shown(), QStringList{"DONE!"});  // the other session let the row go

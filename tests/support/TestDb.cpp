@@ -123,6 +123,14 @@ QString scalar(const QString& sql, const QVariantList& params)
     return r.isEmpty() || r[0].isEmpty() ? QString() : r[0][0];
 }
 
+QString checksums(const QString& tables)
+{
+    QStringList out;
+    for (const QStringList& r : rows("CHECKSUM TABLE " + tables))
+        out << r.join(u':');
+    return out.join(u'|');
+}
+
 void reset()
 {
     auto tables = rows("SELECT table_name FROM information_schema.tables WHERE table_schema=?", {name()});

@@ -28,6 +28,8 @@ void exec(const QString& sql, const QVariantList& params = {});
 // Each row as texts; NULL reads as "<NULL>".
 QList<QStringList> rows(const QString& sql, const QVariantList& params = {});
 QString scalar(const QString& sql, const QVariantList& params = {});
+// The server's checksums of the tables (a comma-separated list of names), as one text: equal texts, equal rows.
+QString checksums(const QString& tables);
 
 // A user of the server's whose sessions start with an empty sql_mode, as on the many game servers that run
 // without strict mode; its rights cover this program's database. The server's init_connect makes only this
