@@ -16,37 +16,65 @@ namespace {
 
 constexpr int kValuesPerStatement = 1000;  // bound values per locking read
 
-// The stored loot table of each NPC in `ids` that is still stored (NULL reads 0), read with a shared lock. Runs of
-// consecutive ids go as ranges, so a listed zone or level range takes a statement or two.
-QHash<qint64, qint32> stored_tables(QList<qint64> ids)
+// The listed ids as conditions: runs of consecutive ids as ranges, the others in IN lists; at most
+// kValuesPerStatement bound values a condition.
+QList<std::pair<QString, QVariantList>> id_conditions(QList<qint64> ids)
 {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    QHash<qint64, qint32> stored;
-    data::Recordset rs;
-    const auto read = [&](const QStringList& ranges, const QVariantList& bounds) {
-        rs.Open(QStringLiteral("SELECT id, loottable_id FROM npc_types WHERE %1 ORDER BY id LOCK IN SHARE MODE")
-                    .arg(ranges.join(QStringLiteral(" OR "))),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, bounds);
-        for (; !rs.Eof(); rs.MoveNext())
-            stored.insert(rs.Fields(0).toLongLong(), qint32(rs.Fields(1).toLongLong()));
-        rs.Close();
+    QList<std::pair<QString, QVariantList>> out;
+    QVariantList single;
+    const auto flush_single = [&] {
+        if (single.isEmpty())
+            return;
+        out.append({QStringLiteral("id IN (%1)").arg(QStringList(single.size(), QStringLiteral("?")).join(u',')),
+                    single});
+        single.clear();
     };
-    QStringList ranges;
-    QVariantList bounds;
     for (qsizetype i = 0; i < ids.size();) {
         qsizetype j = i;
         while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
             ++j;
-        ranges << QStringLiteral("id BETWEEN ? AND ?");
-        bounds << ids[i] << ids[j];
-        i = j + 1;
-        if (bounds.size() >= kValuesPerStatement || i == ids.size()) {
-            read(ranges, bounds);
-            ranges.clear();
-            bounds.clear();
+        if (j > i) {
+            flush_single();  // the conditions stay in ascending order: rows are locked so across statements too
+            out.append({QStringLiteral("id BETWEEN ? AND ?"), {ids[i], ids[j]}});
+        } else {
+            single << ids[i];
         }
+        if (single.size() == kValuesPerStatement)
+            flush_single();
+        i = j + 1;
     }
+    flush_single();
+    return out;
+}
+
+// The stored loot table of each NPC in `ids` that is still stored (NULL reads 0), read with a shared lock. Runs of
+// consecutive ids go as ranges, so a listed zone or level range takes a statement or two.
+QHash<qint64, qint32> stored_tables(const QList<qint64>& ids)
+{
+    QHash<qint64, qint32> stored;
+    QStringList where;
+    QVariantList bounds;
+    const auto read = [&] {
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT id, loottable_id FROM npc_types WHERE %1 LOCK IN SHARE MODE")
+                    .arg(where.join(QStringLiteral(" OR "))),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, bounds);
+        for (; !rs.Eof(); rs.MoveNext())
+            stored.insert(rs.Fields(0).toLongLong(), qint32(rs.Fields(1).toLongLong()));
+        rs.Close();
+        where.clear();
+        bounds.clear();
+    };
+    for (const auto& [condition, values] : id_conditions(ids)) {
+        if (!where.isEmpty() && bounds.size() + values.size() > kValuesPerStatement)
+            read();
+        where << condition;
+        bounds << values;
+    }
+    if (!where.isEmpty())
+        read();
     return stored;
 }
 

@@ -111,7 +111,7 @@ void NPC_EDIT::delete_selected_npc()
         db_conn->Execute(QStringLiteral("DELETE FROM npc_types WHERE id = ?"), {number_param(id)});
         db_conn->Close();
     } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Kill NPC"), e);
+        ui::msg_box(shared_db::one_delete_failure_text(QStringLiteral("Kill NPC"), e));
         return;
     }
     // Removing the row leaves no current row, so a second click deletes nothing.

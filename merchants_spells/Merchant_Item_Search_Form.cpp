@@ -232,7 +232,7 @@ void Merchant_Item_Search_Form::Command4_Click()
             c.CommitTrans();
         } catch (const data::DbError& e) {
             shared_db::roll_back();
-            shared_db::show_failure(QStringLiteral("Delete Item From All Merchants"), e);
+            ui::msg_box(shared_db::one_delete_failure_text(QStringLiteral("Delete Item From All Merchants"), e));
             return;
         }
     }

@@ -69,6 +69,15 @@ inline QString failure_text(const QString& action, const data::DbError& e, const
     return text;
 }
 
+// The message for a delete of one statement that was refused: another session's rows (the statement waited and
+// deleted nothing) or the driver's text.
+inline QString one_delete_failure_text(const QString& action, const data::DbError& e)
+{
+    if (e.lock_conflict())
+        return other_session_text(action, QStringLiteral("Nothing was deleted."), QStringLiteral("Delete again"));
+    return failure_text(action, e);
+}
+
 // Tells the user that a statement of an action that writes nothing, or one row, failed and nothing after it ran.
 inline void show_failure(const QString& action, const data::DbError& e,
                          const QString& again = QStringLiteral("Try again"))
