@@ -115,8 +115,11 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWidgetType())
-                return !IGrid::CommitOpenEdits(w->window(), w);
+            if (auto* w = qobject_cast<QWidget*>(watched)) {
+                const QPointer<QWidget> target(w);
+                const bool stored = IGrid::CommitOpenEdits(w->window(), w);
+                return !stored || !target; // a refused commit, or a commit that closed the target, ends the press
+            }
             return false;
         case QEvent::Shortcut:
             if (QWidget* focus = QApplication::focusWidget())

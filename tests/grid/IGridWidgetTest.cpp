@@ -355,7 +355,7 @@ struct GridWindow {
         window.resize(400, 300);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     QLineEdit* typeInto(const QString& text)
     {
