@@ -13,9 +13,9 @@
 #include "numbers.h"
 
 #include <QGridLayout>
-#include <cmath>
 #include <QSet>
 #include <QVBoxLayout>
+#include <cmath>
 
 using Module1::db_conn;
 using Module1::db_rs;

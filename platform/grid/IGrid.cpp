@@ -765,8 +765,10 @@ bool IGrid::CommitOpenEdit()
     // The commit's own messages may move the focus: the editor must not commit a second time on losing it.
     editor->removeEventFilter(itemDelegate());
     commitRefused_ = false;
+    const QPointer<QWidget> open(editor);
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (open && state() == QAbstractItemView::EditingState) // a handler that refilled the grid closed it already
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !commitRefused_;
 }
 

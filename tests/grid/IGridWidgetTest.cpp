@@ -424,4 +424,17 @@ TEST(IGridWidget, CommitOpenEditCommitsAsEnterWould)
     EXPECT_FALSE(g->CommitOpenEdit());
     EXPECT_EQ(g->CellText(2, 1), "r2c1");
     EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    // a handler that refills the grid closes the editor itself
+    auto refilled = shownGrid(2, 2);
+    QObject::connect(refilled.get(), &IGrid::CellEditCommitted, [&refilled](int, int) {
+        refilled->Clear();
+        refilled->setRowCount(1);
+    });
+    doubleClick(*refilled, cellCenter(*refilled, 2, 2));
+    editor = qobject_cast<QLineEdit*>(refilled->indexWidget(refilled->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("v");
+    EXPECT_TRUE(refilled->CommitOpenEdit());
+    EXPECT_EQ(refilled->RowCount(), 1);
 }
