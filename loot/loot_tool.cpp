@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -37,7 +38,7 @@ int loottable_column(const qv::IGrid& grid)
 }
 
 // Whether lootdrop `id` has its row; `lock` holds it (shared) until the commit.
-bool lootdrop_exists(qint32 id, bool lock)
+bool lootdrop_exists(qint64 id, bool lock)
 {
     return loot::scalar(QStringLiteral("SELECT COUNT(*) FROM lootdrop WHERE id = ?") +
                             (lock ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
@@ -46,7 +47,7 @@ bool lootdrop_exists(qint32 id, bool lock)
 }
 
 // Links the lootdrop into each loot table with probability 99, a link already there left as it is.
-void insert_links(const QVector<qint32>& tables, qint32 lootdrop)
+void insert_links(const QVector<qint32>& tables, qint64 lootdrop)
 {
     for (qsizetype start = 0; start < tables.size(); start += loot_tool::kLinksPerStatement) {
         const qsizetype n = std::min<qsizetype>(loot_tool::kLinksPerStatement, tables.size() - start);
@@ -107,8 +108,9 @@ loot_tool::loot_tool(QWidget* parent) : QWidget(parent)
                                  "LIST. You can ADD then and then DELETE this as well"));
 }
 
-// The lootdrop id typed in its box, read whole; an empty box is lootdrop 0. False after saying why not.
-bool loot_tool::read_lootdrop_id(qint32& lootdrop)
+// The lootdrop id typed in its box, read whole; an empty box is lootdrop 0. An id no lootdrop row can have is
+// left to the check that the lootdrop exists. False after saying why not.
+bool loot_tool::read_lootdrop_id(qint64& lootdrop)
 {
     const QString typed = Loot_id->text();
     double id = 0;
@@ -119,11 +121,12 @@ bool loot_tool::read_lootdrop_id(qint32& lootdrop)
             return false;
         }
     }
-    if (!text::to_int32(id, lootdrop)) {
+    if (std::fabs(id) >= 9.0e15) {  // beyond the whole numbers a double holds exactly
         ui::msg_box(QStringLiteral("The LOOTDROP ID %1 is too large for a lootdrop id: nothing was added.")
                         .arg(text::quoted(typed)));
         return false;
     }
+    lootdrop = qint64(id);
     return true;
 }
 
@@ -137,7 +140,7 @@ void loot_tool::accept_Click()
         return;
     }
     const QList<listed_loot::Npc> npcs = listed_loot::listed(grid, loottable_column(grid));
-    qint32 lootdrop = 0;
+    qint64 lootdrop = 0;
     if (!read_lootdrop_id(lootdrop))
         return;
     ui::Working busy(this);
