@@ -28,8 +28,10 @@ public:
     void read_before();
 
     // After the rollback: what stays changed ("The tables ... keep no transactions, so this stays changed:
-    // ..."); empty when nothing does.
-    QString stays_changed() const;
+    // ..."); empty when nothing does. Read on a new connection when the save's connection was lost; when even
+    // that fails, says that what the tables hold could not be read (unread() then holds).
+    QString stays_changed();
+    bool unread() const { return unread_; }
 
 private:
     QList<QVariantList> read(const TouchedPart& part, QStringList* columns = nullptr) const;
@@ -39,6 +41,7 @@ private:
     QList<QList<QVariantList>> before_; // per part; empty for the parts of other tables
     QList<QStringList> columns_;        // per part: the names of the values after the key
     bool read_ = false;
+    bool unread_ = false;
 };
 
 }  // namespace spawn_db
