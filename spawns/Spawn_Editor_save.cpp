@@ -486,7 +486,7 @@ void Spawn_Editor::save_Click()
     if (!spawn_db::checks_pass(QStringLiteral("Save"), [&] { return s.read(*this); }))
         return;
     const qint32 target = shown_group_;
-    spawn_db::TouchedRows touched(s.touched(target));
+    spawn_db::TouchedRows touched(s.touched(target), &types_);
     spawn_stored::Rows saved;
     const spawn_db::Outcome outcome = spawn_db::checked_transaction(
         QStringLiteral("Save"), [&] { return s.check_stored(read_, target); },

@@ -29,7 +29,8 @@ void TouchedRows::read_before()
     QStringList tables;
     for (const TouchedPart& p : parts_)
         tables << p.table;
-    plain_ = loot::tables_without_transactions(tables);
+    plain_ = types_ ? types_->without_transactions(Module1::db_conn, tables)
+                    : loot::tables_without_transactions(tables);
     before_.clear();
     columns_.clear();
     for (const TouchedPart& p : parts_) {

@@ -20,7 +20,8 @@ DbError timed_out(const DbError& e, const QElapsedTimer& waited, int limit_secon
     return DbError(e.message(), QStringLiteral("HYT00"), e.native());
 }
 
-const DbError kClosed{QStringLiteral("Operation is not allowed when the connection is closed"), QStringLiteral("08003")};
+const DbError kClosed{QStringLiteral("Operation is not allowed when the connection is closed"),
+                      QStringLiteral("08003")};
 
 struct Param {
     SQLSMALLINT ctype = SQL_C_CHAR;
@@ -184,6 +185,18 @@ void Connection::failed(const DbError& e, const QElapsedTimer& waited)
     throw timed_out(e, waited, g_timeouts.answer_seconds);
 }
 
+// The driver may send a statement to the server to prepare it: a lost connection there counts as at execute.
+void Connection::prepare(void* h, QByteArray& text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    } catch (const DbError& e) {
+        failed(e, waited);
+    }
+}
+
 std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantList& params)
 {
     require_open();
@@ -199,7 +212,7 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
         executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, waited);
         return st;
     }
-    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    prepare(h, text);
     std::vector<Param> ps;
     bind_params(h, ps, params);
     ++sent_;
@@ -219,7 +232,7 @@ long long Connection::ExecuteEach(const QString& sql, const std::vector<QVariant
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
     Statement st(h);
     QByteArray text = sql.toUtf8();
-    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    prepare(h, text);
     long long total = 0;
     for (const QVariantList& params : param_sets) {
         std::vector<Param> ps;

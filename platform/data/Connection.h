@@ -70,6 +70,7 @@ public:
 private:
     void set_autocommit(bool on);
     void executed(short rc, void* h, const QElapsedTimer& waited);
+    void prepare(void* h, QByteArray& text);
     [[noreturn]] void failed(const DbError& e, const QElapsedTimer& waited);
     void require_open() const;
     void* dbc_ = nullptr;

@@ -45,7 +45,10 @@ protected:
         t->Command1_Click();
     }
     static QString checksum() { return testdb::rows("CHECKSUM TABLE npc_types").first().value(1); }
-    static int stored_with(int hp) { return testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = ?", {hp}).toInt(); }
+    static int stored_with(int hp)
+    {
+        return testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = ?", {hp}).toInt();
+    }
     int cells_with(const QString& hp) const
     {
         int n = 0;

@@ -35,6 +35,26 @@ protected:
         e->spawn2_grid->user_edit(3, 1, "late");  // inserted last
         return e;
     }
+    // The fixture's rows again in a new window, the spawn tables on MyISAM or InnoDB, and a new spawn point
+    // zoned "late" sleeping a moment when it is inserted.
+    void fresh(bool myisam)
+    {
+        forms::unload_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetUp();
+        for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
+            exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, myisam ? "MyISAM" : "InnoDB"));
+        sleep_at_new_point();
+    }
+    // Save, with `act` done to the server while the new spawn point's insert sleeps.
+    void save_when_sleeping(Spawn_Editor* e, const own_server::WhenSleeping::Act& act)
+    {
+        shown().clear();
+        own_server::WhenSleeping at(act);
+        e->save->trigger();
+        at.join();
+        ASSERT_TRUE(at.acted);
+    }
     static void sleep_at_new_point()
     {
         exec("CREATE TRIGGER sleep_at_point BEFORE INSERT ON spawn2 FOR EACH ROW "
@@ -92,19 +112,10 @@ TEST_F(SpawnGone, LostMidSaveSaysWhatWasSavedAndTheNextSaveWritesTheRest)
                "(chance) changed); the spawn points of spawn group 10 (spawn point 101 (x) changed)."},
     };
     for (const auto& c : cases) {
-        forms::unload_all();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetUp();
-        for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
-            exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, c.myisam ? "MyISAM" : "InnoDB"));
-        sleep_at_new_point();
+        fresh(c.myisam);
         const QString before = checksums();
         Spawn_Editor* e = edit_group_10();
-        shown().clear();
-        own_server::WhenSleeping lose(own_server::end_session);
-        e->save->trigger();
-        lose.join();
-        ASSERT_TRUE(lose.acted);
+        save_when_sleeping(e, own_server::end_session);
         EXPECT_EQ(shown(), QStringList{"Save stopped: the connection to the database server was lost (the network or "
                                        "the server went down, or the server restarted). " + c.kept + " " + kEditsKept})
             << c.myisam;
@@ -126,22 +137,18 @@ TEST_F(SpawnGone, LostMidSaveSaysWhatWasSavedAndTheNextSaveWritesTheRest)
 TEST_F(SpawnGone, KilledMidSaveAndRestarted)
 {
     for (bool myisam : {false, true}) {
-        forms::unload_all();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetUp();
-        for (const char* t : {"spawngroup", "spawnentry", "spawn2"})
-            exec(QString("ALTER TABLE %1 ENGINE=%2").arg(t, myisam ? "MyISAM" : "InnoDB"));
-        sleep_at_new_point();
+        fresh(myisam);
         const QString before = checksums();
         Spawn_Editor* e = edit_group_10();
-        shown().clear();
-        own_server::WhenSleeping kill(own_server::kill_at);
-        e->save->trigger();
-        kill.join();
-        ASSERT_TRUE(kill.acted);
+        save_when_sleeping(e, own_server::kill_at);
         own_server::crash_and_restart();
         const QString lost = "Save stopped: the connection to the database server was lost (the network or the "
                              "server went down, or the server restarted). ";
+        EXPECT_EQ(shown(), QStringList{lost + (myisam ? "Tables without transactions may keep part of it: what they "
+                                                        "hold could not be read, so the window shows what it last "
+                                                        "read. "
+                                                      : "Nothing was saved. ") +
+                                       kEditsKept});
         exec("DROP TRIGGER sleep_at_point");
         shown().clear();
         if (!myisam) {

@@ -10,7 +10,8 @@
 namespace {
 
 const QString kFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed\r\n"
-    "The database server refused the user name or the password: check user= and password= in db.ini.";
+                        "The database server refused the user name or the password: check user= and password= in "
+                        "db.ini.";
 
 class SharedConnection : public ModuleFixture {};
 
