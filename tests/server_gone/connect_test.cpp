@@ -8,6 +8,12 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kConnectFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed";
@@ -29,12 +35,30 @@ protected:
         ModuleFixture::TearDown();
         data::set_timeouts({});
     }
-    // An address on this machine where no server listens: the own server's, one step further.
+    // Whether a connection to port 3306 of the loopback address is refused at once.
+    static bool refused(const QString& address)
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(3306);
+        if (inet_pton(AF_INET, address.toLatin1().constData(), &to.sin_addr) != 1)
+            return false;
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        const bool no = ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno == ECONNREFUSED;
+        ::close(s);
+        return no;
+    }
+    // An address on this machine where no server listens on 3306: the own server's with a higher third byte.
     static QString unused_address()
     {
         QStringList bytes = testdb::host().split('.');
-        bytes[2] = QString::number(bytes[2].toInt() + 1);
-        return bytes.join('.');
+        const int third = bytes[2].toInt();
+        for (int step = 1; step < 50; ++step) {
+            bytes[2] = QString::number((third + step) % 256);
+            if (refused(bytes.join('.')))
+                return bytes.join('.');
+        }
+        return {};
     }
 };
 
@@ -103,12 +127,14 @@ TEST_F(Connecting, FrozenServerEndsEachWindowWithinTheLimit)
 // to db.ini.
 TEST_F(Connecting, TheMessageSaysWhyInWords)
 {
+    const QString unused = unused_address();
+    ASSERT_FALSE(unused.isEmpty());
     const struct {
         QString host, password;
         QString reason;
     } cases[] = {
-        {unused_address(), testdb::password(),
-         "No database server accepts connections at " + unused_address() +
+        {unused, testdb::password(),
+         "No database server accepts connections at " + unused +
              ": the server is not running there, or a firewall refuses the connection."},
         {"nohost.invalid", testdb::password(), "The host nohost.invalid is unknown: check host= in db.ini."},
         {testdb::host(), "wrong",
