@@ -28,6 +28,10 @@ int rank(const QString& table)
 QStringList without_transactions(const QStringList& tables)
 {
     QStringList names;
+    // After a lost connection the question goes on a new one.
+    if (!Module1::db_conn ||
+        (!Module1::db_conn->is_open() && !Module1::open_db_connection_quietly(Module1::db_rs, Module1::db_conn)))
+        return tables;
     data::Recordset rs;
     try {
         QStringList marks;

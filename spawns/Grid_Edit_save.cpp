@@ -364,15 +364,16 @@ void Grid_Edit::Savex_Click()
             saved = grid_stored::lock(*Module1::db_conn, p.zone, written,
                                       p.write_points ? points_of : std::nullopt);
         },
-        &touched, QStringLiteral("Save again"), [&](spawn_db::Outcome how) {
+        &touched, QStringLiteral("Save again"), QStringLiteral(" The window now shows what is stored."),
+        [&](spawn_db::Outcome how) {
             if (how == spawn_db::Outcome::PartWritten) {
                 show_stored_types();
                 if (p.with_waypoints)
                     showmethegrid_grids(static_cast<qint32>(p.target));
-            } else if (p.grid_gone) {
+            } else if (how == spawn_db::Outcome::Refused && p.grid_gone) {
                 empty_waypoints();  // as after Delete Grid
                 load_grids();
-            } else if (p.points_changed) {
+            } else if (how == spawn_db::Outcome::Refused && p.points_changed) {
                 showmethegrid_grids(static_cast<qint32>(p.target));
             }
         });

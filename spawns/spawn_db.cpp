@@ -80,13 +80,13 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
                             const std::function<void()>& work, TouchedRows* touched, const QString& again,
-                            const std::function<void(Outcome)>& show_stored)
+                            const QString& after_part, const std::function<void(Outcome)>& before_message)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
     const auto stop = [&](Outcome how, const QString& message) {
-        if (show_stored && how != Outcome::Failed)
-            show_stored(how);
+        if (before_message && how != Outcome::Failed)
+            before_message(how);
         ui::msg_box(message);
         return how;
     };
@@ -105,9 +105,9 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
         const QString kept = touched ? touched->stays_changed() : QString();
         if (kept.isEmpty())
             return stop(Outcome::Failed, shared_db::failure_text(action, e, {}, again));
-        return stop(Outcome::PartWritten,
-                    shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."),
-                                            again));
+        if (touched->unread())
+            return stop(Outcome::PartUnread, shared_db::failure_text(action, e, kept, again));
+        return stop(Outcome::PartWritten, shared_db::failure_text(action, e, kept + after_part, again));
     }
     return Outcome::Done;
 }
