@@ -36,30 +36,32 @@ std::vector<Run> runs_of(const std::vector<qint64>& ids)
 
 qsizetype params_of(const Run& r) { return r.first == r.last ? 1 : 2; }
 
-// Runs as "n.id BETWEEN ? AND ?" and single ids as "n.id = ?", at most kParamsPerStatement values a share.
+// Runs as "n.id BETWEEN ? AND ?" and single ids in one "n.id IN (...)" (which the server reads faster than as
+// many equalities), at most kParamsPerStatement values a share. The server scans the ranges in id order.
 std::vector<IdShare> range_shares(const std::vector<Run>& runs)
 {
     std::vector<IdShare> shares;
     QStringList terms;
-    IdShare share{QStringLiteral("npc_types n"), {}, {}, {}};
+    QVariantList ranges, singles;
     const auto close = [&] {
-        share.condition = terms.join(QStringLiteral(" OR "));
-        shares.push_back(share);
-        share.condition_params.clear();
+        if (!singles.isEmpty())
+            terms << QStringLiteral("n.id IN (%1)").arg(QStringList(singles.size(), QStringLiteral("?")).join(','));
+        shares.push_back({QStringLiteral("npc_types n"), {}, terms.join(QStringLiteral(" OR ")), ranges + singles});
         terms.clear();
+        ranges.clear();
+        singles.clear();
     };
     for (const Run& r : runs) {
-        if (share.condition_params.size() + params_of(r) > kParamsPerStatement)
+        if (ranges.size() + singles.size() + params_of(r) > kParamsPerStatement)
             close();
         if (r.first == r.last) {
-            terms << QStringLiteral("n.id = ?");
-            share.condition_params << r.first;
+            singles << r.first;
         } else {
             terms << QStringLiteral("n.id BETWEEN ? AND ?");
-            share.condition_params << r.first << r.last;
+            ranges << r.first << r.last;
         }
     }
-    if (!terms.isEmpty())
+    if (!ranges.isEmpty() || !singles.isEmpty())
         close();
     return shares;
 }
