@@ -59,10 +59,17 @@ std::vector<qint64> ids_of(const std::vector<Target>& targets)
     return ascending_unique(std::move(ids));
 }
 
-// The values a share's statement binds, in the order of its marks: the table list's, `middle`, the condition's.
+// What follows a share's condition: its LIMIT, when it has one.
+QString limit(const IdShare& share) { return share.rows > 0 ? QStringLiteral(" LIMIT ?") : QString(); }
+
+// The values a share's statement binds, in the order of its marks: the table list's, `middle`, the condition's,
+// the limit.
 QVariantList share_params(const IdShare& share, const QVariantList& middle = {})
 {
-    return share.table_params + middle + share.condition_params;
+    QVariantList params = share.table_params + middle + share.condition_params;
+    if (share.rows > 0)
+        params << share.rows;
+    return params;
 }
 
 // One NPC's new value; a repeated id keeps the last value, as row-by-row writes would.
@@ -136,8 +143,9 @@ ById stored_values(const QString& column, const std::vector<IdShare>& shares, bo
     ById stored;
     for (const IdShare& share : shares) {
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4")
-                    .arg(column, share.tables, share.condition, lock ? QStringLiteral(" FOR UPDATE") : QString()),
+        rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4%5")
+                    .arg(column, share.tables, share.condition, limit(share),
+                         lock ? QStringLiteral(" FOR UPDATE") : QString()),
                 Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
         for (; !rs.Eof(); rs.MoveNext())
             stored.insert(rs.Fields(0).toLongLong(), rs.Fields(1));
@@ -246,8 +254,8 @@ std::optional<std::pair<double, double>> stored_bounds(const Job& job, const QSt
     std::optional<std::pair<double, double>> bounds;
     for (const IdShare& share : job.shares) {
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM %2 WHERE %3 FOR UPDATE")
-                    .arg(number, share.tables, share.condition),
+        rs.Open(QStringLiteral("SELECT MIN(x), MAX(x), COUNT(*) FROM (SELECT %1 AS x FROM %2 WHERE %3%4 FOR UPDATE) AS t")
+                    .arg(number, share.tables, share.condition, limit(share)),
                 Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
         if (rs.Fields(2).toLongLong() > 0) {
             const double lo = rs.Fields(0).toDouble(), hi = rs.Fields(1).toDouble();
@@ -277,8 +285,9 @@ QString compute_on_server(Job& job, const FromStored& from_stored, const ServerF
     if (!fits(job, from_stored, bounds->first) || !fits(job, from_stored, bounds->second))
         return compute_here(job, from_stored, shown);
     for (const IdShare& share : job.shares)
-        Module1::db_conn->Execute(QStringLiteral("UPDATE %1 SET n.`%2` = %3 WHERE %4")
-                                      .arg(share.tables, job.column, formula.sql.arg(number), share.condition),
+        Module1::db_conn->Execute(QStringLiteral("UPDATE %1 SET n.`%2` = %3 WHERE %4%5")
+                                      .arg(share.tables, job.column, formula.sql.arg(number), share.condition,
+                                           limit(share)),
                                   share_params(share, formula.params));
     shown = stored_values(job.column, job.shares, false);
     return {};
@@ -340,7 +349,7 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
         if (!changes.empty())
             job.type = types.of(Module1::db_conn, QStringLiteral("npc_types"), job.column);
         const std::vector<qint64> ids = ids_of(job.targets);
-        job.shares = id_shares(ids, wants_json_list(ids) && has_json_table(Module1::db_conn));
+        job.shares = id_shares(ids, [] { return has_json_table(Module1::db_conn); });
         Module1::db_conn->BeginTrans();
         if (formula && g_formula_allowed && from_stored && job.type && server_reads_alike(*job.type))
             refused = compute_on_server(job, from_stored, *formula, shown);

@@ -6,20 +6,22 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace bulk {
 
 namespace {
 
-constexpr qsizetype kParamsPerStatement = 1000;
-constexpr size_t kRangeStatements = 4;  // beyond this many, one JSON list serves better
+constexpr size_t kIdsPerStatement = 1000;
+constexpr qint64 kLongRun = 1000;  // a run this long goes as a range of its own
 bool g_json_allowed = true;
 
 // A run of consecutive ids.
 struct Run {
     qint64 first;
     qint64 last;
+    qint64 size() const { return last - first + 1; }
 };
 
 std::vector<Run> runs_of(const std::vector<qint64>& ids)
@@ -34,39 +36,14 @@ std::vector<Run> runs_of(const std::vector<qint64>& ids)
     return runs;
 }
 
-qsizetype params_of(const Run& r) { return r.first == r.last ? 1 : 2; }
-
-// Runs as "n.id BETWEEN ? AND ?" and single ids in one "n.id IN (...)" (which the server reads faster than as
-// many equalities), at most kParamsPerStatement values a share. The server scans the ranges in id order.
-std::vector<IdShare> range_shares(const std::vector<Run>& runs)
+// A long run as a range. The limit stops the scan at the run's last row: past it the server would lock the
+// next NPC, which is not the tool's.
+IdShare range_share(const Run& r)
 {
-    std::vector<IdShare> shares;
-    QStringList terms;
-    QVariantList ranges, singles;
-    const auto close = [&] {
-        if (!singles.isEmpty())
-            terms << QStringLiteral("n.id IN (%1)").arg(QStringList(singles.size(), QStringLiteral("?")).join(','));
-        shares.push_back({QStringLiteral("npc_types n"), {}, terms.join(QStringLiteral(" OR ")), ranges + singles});
-        terms.clear();
-        ranges.clear();
-        singles.clear();
-    };
-    for (const Run& r : runs) {
-        if (ranges.size() + singles.size() + params_of(r) > kParamsPerStatement)
-            close();
-        if (r.first == r.last) {
-            singles << r.first;
-        } else {
-            terms << QStringLiteral("n.id BETWEEN ? AND ?");
-            ranges << r.first << r.last;
-        }
-    }
-    if (!ranges.isEmpty() || !singles.isEmpty())
-        close();
-    return shares;
+    return {QStringLiteral("npc_types n"), {}, QStringLiteral("n.id BETWEEN ? AND ?"), {r.first, r.last}, r.size()};
 }
 
-// Every id in one JSON text, joined in its order (ascending) to npc_types by primary key.
+// Ids (ascending) in one JSON text, joined in its order to npc_types by primary key.
 IdShare json_share(const std::vector<qint64>& ids)
 {
     QByteArray list;
@@ -82,15 +59,23 @@ IdShare json_share(const std::vector<qint64>& ids)
                            "STRAIGHT_JOIN npc_types n ON n.id = j.id"),
             {QString::fromLatin1(list)},
             QStringLiteral("TRUE"),
-            {}};
+            {},
+            0};
 }
 
-size_t range_statements(const std::vector<Run>& runs)
+// Ids (ascending) in lists of kIdsPerStatement bound values.
+void add_in_shares(const std::vector<qint64>& ids, std::vector<IdShare>& shares)
 {
-    qsizetype params = 0;
-    for (const Run& r : runs)
-        params += params_of(r);
-    return size_t((params + kParamsPerStatement - 1) / kParamsPerStatement);
+    for (size_t at = 0; at < ids.size(); at += kIdsPerStatement) {
+        const size_t end = std::min(ids.size(), at + kIdsPerStatement);
+        QVariantList params;
+        params.reserve(qsizetype(end - at));
+        for (size_t i = at; i < end; ++i)
+            params << ids[i];
+        shares.push_back({QStringLiteral("npc_types n"), {},
+                          QStringLiteral("n.id IN (%1)").arg(QStringList(params.size(), QStringLiteral("?")).join(',')),
+                          params, 0});
+    }
 }
 
 }  // namespace
@@ -110,16 +95,31 @@ std::vector<qint64> ascending_unique(std::vector<qint64> ids)
     return ids;
 }
 
-bool wants_json_list(const std::vector<qint64>& ids) { return range_statements(runs_of(ids)) > kRangeStatements; }
-
-std::vector<IdShare> id_shares(const std::vector<qint64>& ids, bool json_list)
+std::vector<IdShare> id_shares(const std::vector<qint64>& ids, const std::function<bool()>& json_table)
 {
-    if (ids.empty())
-        return {};
-    const std::vector<Run> runs = runs_of(ids);
-    if (json_list && range_statements(runs) > kRangeStatements)
-        return {json_share(ids)};
-    return range_shares(runs);
+    std::vector<IdShare> shares;
+    std::vector<qint64> others;  // ids between the long runs, in order
+    std::optional<bool> json;
+    const auto add_others = [&] {
+        if (others.size() > kIdsPerStatement && !json)
+            json = json_table();
+        if (others.size() > kIdsPerStatement && *json)
+            shares.push_back(json_share(others));
+        else
+            add_in_shares(others, shares);
+        others.clear();
+    };
+    for (const Run& r : runs_of(ids)) {
+        if (r.size() >= kLongRun) {
+            add_others();
+            shares.push_back(range_share(r));
+            continue;
+        }
+        for (qint64 id = r.first; id <= r.last; ++id)
+            others.push_back(id);
+    }
+    add_others();
+    return shares;
 }
 
 bool has_json_table(const data::ConnectionPtr& conn)

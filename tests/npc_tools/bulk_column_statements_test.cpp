@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "Lenient.h"
 #include "ListedNpcs.h"
+#include "OtherSession.h"
 #include "SharedDb.h"
 #include "add_sub_field.h"
 #include "listed_npcs_fixture.h"
@@ -155,7 +156,8 @@ TEST_F(BulkStatements, ManyNpcsInRunsTakeAFewStatements)
     select(1, "hp");
     const long long before = data::statements_sent();
     go(ADD, "1", false);
-    EXPECT_LE(data::statements_sent() - before, 5) << "the column's type, a locking read, the update, the read-back";
+    EXPECT_LE(data::statements_sent() - before, 1 + 3 * 3)
+        << "the column's type, then a locking read, the update and the read-back for each run";
     EXPECT_EQ(shown(), QStringList{"Done for Entire Dataset!"});
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = id % 1000 + 1"), "70000");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = id % 1000"), "2");
@@ -182,6 +184,30 @@ TEST_F(BulkStatements, ScatteredNpcsTakeOneJsonListOrRangesOfAThousand)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 2"), "10000");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 0"), "10000");
     EXPECT_EQ(cell(10000, "hp"), "2");
+}
+
+// Another session holds NPCs next to the listed ones (after a long run, after a short one, between scattered
+// ids, after the last): the tool neither waits for them nor holds them, with and without JSON_TABLE.
+TEST_F(BulkStatements, OnlyTheListedNpcsAreLocked)
+{
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 1500; ++id)
+        ids << id;
+    ids << 2000 << 2001 << 2002;
+    for (qint64 id = 3001; id <= 6001; id += 2)
+        ids << id;
+    list(7000, ids);
+    select(1, "hp");
+    for (const bool json : {true, false}) {
+        SCOPED_TRACE(json ? "JSON_TABLE" : "no JSON_TABLE");
+        bulk::allow_json_table(json);
+        HeldRows neighbours({"SELECT id FROM npc_types WHERE id IN (1501, 2003, 3002, 6002) FOR UPDATE"});
+        const qint64 took = neighbours.ms_while_held([&] { go(ADD, "1", false); });
+        ASSERT_TRUE(neighbours.failure().isEmpty()) << neighbours.failure().toStdString();
+        EXPECT_EQ(shown(), QStringList{"Done for Entire Dataset!"});
+        EXPECT_LT(took, 5000);
+    }
+    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM npc_types WHERE hp = 2"), QString::number(ids.size()));
 }
 
 }  // namespace
