@@ -79,6 +79,10 @@ void allow_server_formula(bool allowed);
 std::optional<double> box_number(const QString& where, const QString& text, bool whole,
                                  std::optional<double> empty = std::nullopt);
 
+// Whether the npc_types column holds whole numbers only, as the server reports its type; none (the reason shown
+// under the tool's name `action`) when its type could not be read.
+std::optional<bool> whole_column(column_types::ColumnTypes& types, const QString& column, const QString& action);
+
 // The main window, created when it is not loaded.
 NPC_EDIT& main_window();
 
