@@ -62,8 +62,8 @@ struct ServerFormula {
 // values itself over runs of ids, once the least and greatest stored values showed that every result fits.
 // Every value is checked against the column as the server reports it (`types`): one that does not fit is
 // refused with a message naming its row, and nothing is sent. When the database accepts the values the cells
-// show what it stores (an integer column rounds 3.5 to 4);
-// when it refuses, the reason is shown under the action's name, nothing is changed on tables with transactions,
+// show what it stores (an integer column rounds 3.5 to 4); when it refuses, the reason is shown under the
+// action's name, nothing is changed on tables with transactions,
 // and the changed rows' cells show what the database then holds. Messages are shown once the transaction has
 // ended. The shared connection must be open. Returns whether the values were written.
 bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
