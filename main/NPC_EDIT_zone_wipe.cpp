@@ -65,8 +65,16 @@ struct Doomed {
 Doomed lock_points(const QString& zone, const QList<qint32>& groups)
 {
     QList<qint32> points;
-    in_batches(QStringLiteral("SELECT id FROM spawn2 WHERE zone = ? OR spawngroupID IN (%1)"), {zone}, groups,
-               [&](const data::Recordset& rs) { points << rs.Fields(0).toInt(); });
+    const auto take = [&](const data::Recordset& rs) { points << rs.Fields(0).toInt(); };
+    // The zone's points once, then the other zones' points of the groups, however many batches they take.
+    data::Recordset here;
+    here.Open(QStringLiteral("SELECT id FROM spawn2 WHERE zone = ?"), db_conn, data::CursorType::Static,
+              data::LockType::ReadOnly, {zone});
+    for (; !here.Eof(); here.MoveNext())
+        take(here);
+    here.Close();
+    in_batches(QStringLiteral("SELECT id FROM spawn2 WHERE NOT (zone <=> ?) AND spawngroupID IN (%1)"), {zone}, groups,
+               take);
     QHash<qint32, bool> only_here;  // group -> used by the zone's points only
     Doomed doomed;
     in_batches(QStringLiteral("SELECT id, spawngroupID, zone <=> ? FROM spawn2 WHERE id IN (%1) "

@@ -1,5 +1,7 @@
 #include "BulkColumn.h"
 
+#include "ListedNpcs.h"
+
 #include "Forms.h"
 #include "IGrid.h"
 #include "MessageBox.h"
@@ -11,7 +13,6 @@
 #include "numbers.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <QStringList>
 #include <cmath>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kIdCol = 1;
 constexpr int kRowsPerStatement = 1000;
+bool g_formula_allowed = true;
 
 QString marks(qsizetype n)
 {
@@ -32,26 +34,64 @@ QString marks(qsizetype n)
     return m.join(',');
 }
 
+// A chosen row that names an NPC, with its id read once.
+struct Target {
+    int row;
+    qint64 id;
+    double value;  // as in its Change
+};
+
+std::vector<Target> targets_of(const qv::IGrid& grid, const std::vector<Change>& changes)
+{
+    std::vector<Target> targets;
+    targets.reserve(changes.size());
+    for (const Change& c : changes)
+        if (const std::optional<qint64> id = row_npc(grid, c.row))
+            targets.push_back({c.row, *id, c.value});
+    return targets;
+}
+
+std::vector<qint64> ids_of(const std::vector<Target>& targets)
+{
+    std::vector<qint64> ids;
+    ids.reserve(targets.size());
+    for (const Target& t : targets)
+        ids.push_back(t.id);
+    return ascending_unique(std::move(ids));
+}
+
+// What follows a share's condition: its LIMIT, when it has one.
+QString limit(const IdShare& share) { return share.rows > 0 ? QStringLiteral(" LIMIT ?") : QString(); }
+
+// The values a share's statement binds, in the order of its marks: the table list's, `middle`, the condition's,
+// the limit.
+QVariantList share_params(const IdShare& share, const QVariantList& middle = {})
+{
+    QVariantList params = share.table_params + middle + share.condition_params;
+    if (share.rows > 0)
+        params << share.rows;
+    return params;
+}
+
 // One NPC's new value; a repeated id keeps the last value, as row-by-row writes would.
 struct Write {
-    QVariant id;
+    qint64 id;
     QVariant value;
 };
 
 constexpr size_t kLeafRows = 16;
 
-// The new value of rows [from, to) by id. With ids sorted as numbers the lists are split in halves by id
+// The new value of rows [from, to) by id, the ids ascending: the lists are split in halves by id
 // (CASE WHEN id < ? THEN ... ELSE ... END), so the server tests a few dozen ids per row instead of a thousand.
-void value_by_id(QString& sql, QVariantList& params, const std::vector<Write>& writes, size_t from, size_t to,
-                 bool sorted)
+void value_by_id(QString& sql, QVariantList& params, const std::vector<Write>& writes, size_t from, size_t to)
 {
-    if (sorted && to - from > kLeafRows) {
+    if (to - from > kLeafRows) {
         const size_t mid = from + (to - from) / 2;
         sql += QStringLiteral("CASE WHEN id < ? THEN ");
         params << writes[mid].id;
-        value_by_id(sql, params, writes, from, mid, sorted);
+        value_by_id(sql, params, writes, from, mid);
         sql += QStringLiteral(" ELSE ");
-        value_by_id(sql, params, writes, mid, to, sorted);
+        value_by_id(sql, params, writes, mid, to);
         sql += QStringLiteral(" END");
         return;
     }
@@ -65,26 +105,26 @@ void value_by_id(QString& sql, QVariantList& params, const std::vector<Write>& w
 
 // UPDATE ... SET col = CASE id WHEN ? THEN ? ... END WHERE id IN (...): rows deleted behind the grid stay gone.
 void add_batch(QString& sql, QVariantList& params, const QString& column, const std::vector<Write>& writes,
-               size_t from, size_t to, bool sorted)
+               size_t from, size_t to)
 {
     sql = QStringLiteral("UPDATE npc_types SET `%1` = ").arg(column);
     params.clear();
     params.reserve(qsizetype(3 * (to - from) + (to - from) / kLeafRows * 2));
-    value_by_id(sql, params, writes, from, to, sorted);
+    value_by_id(sql, params, writes, from, to);
     sql += QStringLiteral(" WHERE id IN (%1)").arg(marks(qsizetype(to - from)));
     for (size_t i = from; i < to; ++i)
         params << writes[i].id;
 }
 
-// Every batch of 1000 rows; batches of one shape share one prepared statement.
-void update_all(const QString& column, const std::vector<Write>& writes, bool sorted)
+// Every batch of 1000 rows (ids ascending); batches of one shape share one prepared statement.
+void update_all(const QString& column, const std::vector<Write>& writes)
 {
     QString shared_sql;
     std::vector<QVariantList> sets;
     for (size_t from = 0; from < writes.size(); from += kRowsPerStatement) {
         QString sql;
         QVariantList params;
-        add_batch(sql, params, column, writes, from, std::min(writes.size(), from + kRowsPerStatement), sorted);
+        add_batch(sql, params, column, writes, from, std::min(writes.size(), from + kRowsPerStatement));
         if (sql != shared_sql && !sets.empty()) {
             Module1::db_conn->ExecuteEach(shared_sql, sets);
             sets.clear();
@@ -96,153 +136,200 @@ void update_all(const QString& column, const std::vector<Write>& writes, bool so
         Module1::db_conn->ExecuteEach(shared_sql, sets);
 }
 
-// The key of an NPC id in the lists below, as a grid row's id and a stored row's id both give it.
-QString id_key(const QVariant& id) { return id.toString(); }
+using ById = QHash<qint64, QVariant>;
 
-// The listed NPCs' ids, whole ones in ascending order, each once.
-QVariantList listed_ids(const qv::IGrid& grid, const std::vector<Change>& changes)
+// The column's stored values of the shares' NPCs by id; `lock` reads them FOR UPDATE.
+ById stored_values(const QString& column, const std::vector<IdShare>& shares, bool lock)
 {
-    QVariantList ids;
-    QSet<QString> seen;
-    for (const Change& c : changes) {
-        if (grid.CellIsEmpty(c.row, kIdCol))
-            continue;
-        const QVariant id = id_param(grid, c.row);
-        if (!seen.contains(id_key(id))) {
-            seen.insert(id_key(id));
-            ids << id;
-        }
-    }
-    sort_ids(ids);
-    return ids;
-}
-
-// The column's stored values of the NPCs by id key, 1000 NPCs per statement; `lock` reads them FOR UPDATE.
-QHash<QString, QVariant> stored_values(const QString& column, const QVariantList& ids, bool lock)
-{
-    QHash<QString, QVariant> stored;
-    for (qsizetype at = 0; at < ids.size(); at += kRowsPerStatement) {
-        const QVariantList part = ids.mid(at, kRowsPerStatement);
+    ById stored;
+    for (const IdShare& share : shares) {
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT id, `%1` FROM npc_types WHERE id IN (%2) ORDER BY id%3")
-                    .arg(column, marks(part.size()), lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, part);
+        rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4%5")
+                    .arg(column, share.tables, share.condition, limit(share),
+                         lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
         for (; !rs.Eof(); rs.MoveNext())
-            stored.insert(id_key(rs.Fields(0)), rs.Fields(1));
+            stored.insert(rs.Fields(0).toLongLong(), rs.Fields(1));
         rs.Close();
     }
     return stored;
 }
 
-// After a refusal: the column's stored values into the cells of the rows the tool meant to change.
-void show_stored_values(qv::IGrid& grid, int col, const QString& column, const std::vector<Change>& changes)
+// The rows of the NPCs in `values` show their value.
+void show_values(qv::IGrid& grid, int col, const std::vector<Target>& targets, const ById& values)
 {
-    QHash<QString, QVariant> stored;
-    try {
-        stored = stored_values(column, listed_ids(grid, changes), false);
-    } catch (const data::DbError&) {
-        return;  // the cells keep their values
+    qv::RedrawOff quiet(&grid);
+    for (const Target& t : targets) {
+        const auto it = values.constFind(t.id);
+        if (it != values.constEnd())
+            grid.setCellValue(t.row, col, *it);
     }
-    for (const Change& c : changes) {
-        if (grid.CellIsEmpty(c.row, kIdCol))
+}
+
+// The new values computed from the stored ones (read with locks), in row order; NPCs no longer stored are left
+// out. Returns the refusal of the first stored value that is no number to compute from.
+QString computed_from_stored(const qv::IGrid& grid, const QString& column, const std::vector<IdShare>& shares,
+                             const FromStored& from_stored, std::vector<Target>& targets)
+{
+    const ById stored = stored_values(column, shares, true);
+    std::vector<Target> computed;
+    computed.reserve(targets.size());
+    for (const Target& t : targets) {
+        const auto it = stored.constFind(t.id);
+        if (it == stored.constEnd())
             continue;
-        const auto it = stored.constFind(id_key(id_param(grid, c.row)));
-        if (it != stored.constEnd())
-            grid.setCellValue(c.row, col, *it);
+        const std::optional<double> value = from_stored(*it, Change{t.row, t.value});
+        if (!value)
+            return QStringLiteral("The column %1 holds text that is not a number (row %2, NPC %3: %4) - "
+                                  "nothing was changed.")
+                .arg(column)
+                .arg(t.row)
+                .arg(grid.CellText(t.row, kIdCol), text::quoted(it->toString()));
+        computed.push_back({t.row, t.id, *value});
+    }
+    targets = std::move(computed);
+    return {};
+}
+
+// The writes of the targets (ids ascending), each value checked against the column's type first; `shown` gets
+// the value the database will hold for each NPC. Returns the refusal of the first value that does not fit.
+QString collect_writes(const qv::IGrid& grid, const std::vector<Target>& targets,
+                       const std::optional<column_types::Type>& type, std::vector<Write>& writes, ById& shown)
+{
+    QHash<qint64, size_t> at_id;
+    for (const Target& t : targets) {
+        const QVariant value = number_param(t.value);  // sent as computed, a fraction included
+        if (type && !column_types::misfit(*type, value).isEmpty())
+            return column_types::refusal(QStringLiteral("Row %1 (NPC %2)").arg(t.row).arg(grid.CellText(t.row, kIdCol)),
+                                         *type, value) +
+                   QStringLiteral(" Nothing was changed.");
+        shown.insert(t.id, type ? column_types::stored_number(*type, t.value) : t.value);
+        const auto it = at_id.constFind(t.id);
+        if (it != at_id.constEnd()) {
+            writes[*it].value = value;
+            continue;
+        }
+        at_id.insert(t.id, writes.size());
+        writes.push_back({t.id, value});
+    }
+    std::sort(writes.begin(), writes.end(), [](const Write& a, const Write& b) { return a.id < b.id; });
+    return {};
+}
+
+// What one press works on.
+struct Job {
+    const qv::IGrid& grid;
+    QString column;
+    std::optional<column_types::Type> type;
+    std::vector<Target> targets;
+    std::vector<IdShare> shares;
+};
+
+// The values computed here, row by row, and sent per NPC. Returns the refusal, if any; `shown` gets what the
+// database holds once the values are written.
+QString compute_here(Job& job, const FromStored& from_stored, ById& shown)
+{
+    if (from_stored) {
+        const QString refused = computed_from_stored(job.grid, job.column, job.shares, from_stored, job.targets);
+        if (!refused.isEmpty())
+            return refused;
+    }
+    std::vector<Write> writes;
+    const QString refused = collect_writes(job.grid, job.targets, job.type, writes, shown);
+    if (refused.isEmpty())
+        update_all(job.column, writes);
+    return refused;
+}
+
+// Columns whose stored numbers the server and this program read as the same double: a single-precision float
+// is read here by its shortest text, by the server as the widened double.
+bool server_reads_alike(const column_types::Type& t)
+{
+    return t.kind == column_types::Kind::Integer || t.kind == column_types::Kind::Decimal ||
+           (t.kind == column_types::Kind::Real && !t.column_type.startsWith(QLatin1String("float")));
+}
+
+// The least and greatest stored numbers of the listed NPCs, read with locks; none when no listed NPC is stored.
+std::optional<std::pair<double, double>> stored_bounds(const Job& job, const QString& number)
+{
+    std::optional<std::pair<double, double>> bounds;
+    for (const IdShare& share : job.shares) {
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT MIN(x), MAX(x), COUNT(*) FROM (SELECT %1 AS x FROM %2 WHERE %3%4 FOR UPDATE) AS t")
+                    .arg(number, share.tables, share.condition, limit(share)),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
+        if (rs.Fields(2).toLongLong() > 0) {
+            const double lo = rs.Fields(0).toDouble(), hi = rs.Fields(1).toDouble();
+            bounds = bounds ? std::pair{std::min(bounds->first, lo), std::max(bounds->second, hi)} : std::pair{lo, hi};
+        }
+        rs.Close();
+    }
+    return bounds;
+}
+
+// Whether the new value computed from `stored` fits the column.
+bool fits(const Job& job, const FromStored& from_stored, double stored)
+{
+    const std::optional<double> v = from_stored(QVariant(stored), Change{0, 0});
+    return v && column_types::misfit(*job.type, number_param(*v)).isEmpty();
+}
+
+// The server computes the new values over the shares. The rows are locked first, and their least and greatest
+// stored numbers checked; when one result would not fit, the values are computed here to find the first row
+// that does not. Returns the refusal, if any; `shown` gets what the database holds.
+QString compute_on_server(Job& job, const FromStored& from_stored, const ServerFormula& formula, ById& shown)
+{
+    const QString number = QStringLiteral("COALESCE(n.`%1` + 0e0, 0e0)").arg(job.column);
+    const auto bounds = stored_bounds(job, number);
+    if (!bounds)
+        return {};
+    if (!fits(job, from_stored, bounds->first) || !fits(job, from_stored, bounds->second))
+        return compute_here(job, from_stored, shown);
+    for (const IdShare& share : job.shares)
+        Module1::db_conn->Execute(QStringLiteral("UPDATE %1 SET n.`%2` = %3 WHERE %4%5")
+                                      .arg(share.tables, job.column, formula.sql.arg(number), share.condition,
+                                           limit(share)),
+                                  share_params(share, formula.params));
+    shown = stored_values(job.column, job.shares, false);
+    return {};
+}
+
+// After a refusal: the column's stored values into the cells of the rows the tool meant to change.
+void show_stored_values(qv::IGrid& grid, int col, const Job& job)
+{
+    try {
+        show_values(grid, col, job.targets, stored_values(job.column, job.shares, false));
+    } catch (const data::DbError&) {
+        // the cells keep their values
     }
 }
 
 // After a run stopped part-way on a table without transactions: which NPCs keep the change (their stored values
 // differ from `before`), read on a new connection when the old one is lost; the cells of the listed NPCs show
 // what is stored, so that running the tool again is the user's informed choice.
-QString kept_after_stop(qv::IGrid& grid, int col, const QString& column, const std::vector<Change>& changes,
-                        const QHash<QString, QVariant>& before)
+QString kept_after_stop(qv::IGrid& grid, int col, const Job& job, const ById& before)
 {
-    QHash<QString, QVariant> after;
+    ById after;
     try {
         if (!Module1::db_conn->is_open() && !shared_db::reopen_quietly())
             throw data::DbError(QStringLiteral("the database server cannot be reached"), QStringLiteral("08001"));
-        after = stored_values(column, listed_ids(grid, changes), false);
+        after = stored_values(job.column, job.shares, false);
     } catch (const data::DbError&) {
         return db_failure::unread_tables(QStringLiteral("what it last read; list the NPCs again to see what is "
                                                         "stored before running it again"));
     }
     QStringList kept;
-    for (const QVariant& id : listed_ids(grid, changes))
-        if (after.value(id_key(id)) != before.value(id_key(id)))
-            kept << id_key(id);
-    show_stored_values(grid, col, column, changes);
+    for (const qint64 id : ids_of(job.targets))
+        if (after.value(id) != before.value(id))
+            kept << QString::number(id);
+    show_values(grid, col, job.targets, after);
     if (kept.isEmpty())
         return {};
     return QStringLiteral("The table npc_types keeps no transactions, so %1 of the listed NPCs keep the change of "
                           "%2: NPC %3. The cells show what is stored now; running the tool again changes these NPCs "
                           "again.")
         .arg(kept.size())
-        .arg(column, stays_changed::listed(kept));
-}
-
-// The new values computed from the stored ones (read with locks), in row order; NPCs no longer stored are left
-// out. Returns the refusal of the first stored value that is no number to compute from.
-QString computed_from_stored(const qv::IGrid& grid, const QString& column, const FromStored& from_stored,
-                             std::vector<Change>& changes)
-{
-    const QHash<QString, QVariant> stored = stored_values(column, listed_ids(grid, changes), true);
-    std::vector<Change> computed;
-    for (const Change& c : changes) {
-        if (grid.CellIsEmpty(c.row, kIdCol))
-            continue;
-        const auto it = stored.constFind(id_key(id_param(grid, c.row)));
-        if (it == stored.constEnd())
-            continue;
-        const std::optional<double> value = from_stored(*it, c);
-        if (!value)
-            return QStringLiteral("The column %1 holds text that is not a number (row %2, NPC %3: %4) - "
-                                  "nothing was changed.")
-                .arg(column)
-                .arg(c.row)
-                .arg(grid.CellText(c.row, kIdCol), text::quoted(it->toString()));
-        computed.push_back({c.row, *value});
-    }
-    changes = std::move(computed);
-    return {};
-}
-
-// The writes of the rows that have an id, each value checked against the column's type first; `written` gets
-// those rows with the value the database will hold. Returns the refusal of the first value that does not fit.
-QString collect_writes(const qv::IGrid& grid, const std::vector<Change>& changes,
-                       const std::optional<column_types::Type>& type, std::vector<Write>& writes,
-                       std::vector<Change>& written)
-{
-    QHash<QString, size_t> at_id;
-    for (const Change& c : changes) {
-        if (grid.CellIsEmpty(c.row, kIdCol))
-            continue;
-        const QVariant value = number_param(c.value);  // sent as computed, a fraction included
-        if (type && !column_types::misfit(*type, value).isEmpty())
-            return column_types::refusal(QStringLiteral("Row %1 (NPC %2)").arg(c.row).arg(grid.CellText(c.row, kIdCol)),
-                                         *type, value) +
-                   QStringLiteral(" Nothing was changed.");
-        written.push_back({c.row, type ? column_types::stored_number(*type, c.value) : c.value});
-        const QString key = id_key(id_param(grid, c.row));
-        const auto it = at_id.constFind(key);
-        if (it != at_id.constEnd()) {
-            writes[*it].value = value;
-            continue;
-        }
-        at_id.insert(key, writes.size());
-        writes.push_back({id_param(grid, c.row), value});
-    }
-    return {};
-}
-
-// Every row of an NPC shows the value written last for it, as stored.
-void show_written(qv::IGrid& grid, int col, const std::vector<Change>& written)
-{
-    QHash<QString, double> last;
-    for (const Change& c : written)
-        last.insert(id_key(id_param(grid, c.row)), c.value);
-    for (const Change& c : written)
-        grid.setCellValue(c.row, col, last.value(id_key(id_param(grid, c.row))));
+        .arg(job.column, stays_changed::listed(kept));
 }
 
 }  // namespace
@@ -281,50 +368,40 @@ QVariant number_param(double v)
 }
 
 bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
-                  column_types::ColumnTypes& types, const FromStored& from_stored)
+                  column_types::ColumnTypes& types, const FromStored& from_stored,
+                  const std::optional<ServerFormula>& formula)
 {
-    const QString column = grid.ColHeaderText(col);
-    const QString again = QStringLiteral("Run it again");
-    std::vector<Change> written;
+    Job job{grid, grid.ColHeaderText(col), std::nullopt, targets_of(grid, changes), {}};
+    ById shown;
     QString refused;
-    bool began = false, writing = false;
-    QStringList plain;                  // npc_types when it keeps no transactions
-    QHash<QString, QVariant> before;    // then: the stored values before the run
+    bool began = false;
+    QStringList plain;  // npc_types when it keeps no transactions
+    ById before;        // then: the stored values before the run
     try {
-        std::optional<column_types::Type> type;
         if (!changes.empty()) {
-            type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+            job.type = types.of(Module1::db_conn, QStringLiteral("npc_types"), job.column);
             plain = types.without_transactions(Module1::db_conn, {QStringLiteral("npc_types")});
         }
-        std::vector<Change> values = changes;
-        std::vector<Write> writes;
+        const std::vector<qint64> ids = ids_of(job.targets);
+        job.shares = id_shares(ids, [] { return has_json_table(Module1::db_conn); });
         Module1::db_conn->BeginTrans();
         began = true;
         if (!plain.isEmpty())
-            before = stored_values(column, listed_ids(grid, changes), false);
-        if (from_stored && !values.empty())
-            refused = computed_from_stored(grid, column, from_stored, values);
+            before = stored_values(job.column, job.shares, false);
+        if (formula && g_formula_allowed && from_stored && job.type && server_reads_alike(*job.type))
+            refused = compute_on_server(job, from_stored, *formula, shown);
+        else if (!job.targets.empty())
+            refused = compute_here(job, from_stored, shown);
         if (refused.isEmpty())
-            refused = collect_writes(grid, values, type, writes, written);
-        if (refused.isEmpty()) {
-            // Whole-number ids (as the grid's always are) go in id order.
-            const bool sorted = std::all_of(writes.begin(), writes.end(),
-                                            [](const Write& w) { return w.id.typeId() == QMetaType::LongLong; });
-            if (sorted)
-                std::sort(writes.begin(), writes.end(),
-                          [](const Write& a, const Write& b) { return a.id.toLongLong() < b.id.toLongLong(); });
-            writing = true;
-            update_all(column, writes, sorted);
             Module1::db_conn->CommitTrans();
-        }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         QString kept;
-        if (writing && !plain.isEmpty())
-            kept = kept_after_stop(grid, col, column, changes, before);
+        if (began && !plain.isEmpty())
+            kept = kept_after_stop(grid, col, job, before);
         else if (began && Module1::db_conn->is_open())
-            show_stored_values(grid, col, column, changes);
-        ui::msg_box(shared_db::failure_text(action, e, kept, again));
+            show_stored_values(grid, col, job);
+        ui::msg_box(shared_db::failure_text(action, e, kept, QStringLiteral("Run it again")));
         return false;
     }
     if (!refused.isEmpty()) {
@@ -332,9 +409,11 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
         ui::msg_box(refused);
         return false;
     }
-    show_written(grid, col, written);
+    show_values(grid, col, job.targets, shown);
     return true;
 }
+
+void allow_server_formula(bool allowed) { g_formula_allowed = allowed; }
 
 std::optional<double> box_number(const QString& where, const QString& text, bool whole, std::optional<double> empty)
 {

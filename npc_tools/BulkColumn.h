@@ -45,18 +45,33 @@ struct Change {
 // write's transaction; none when the stored value is no number to compute from.
 using FromStored = std::function<std::optional<double>(const QVariant& stored, const Change& change)>;
 
-// Writes the new values of one column into npc_types, rows named by the id in column 1 (rows without an id
-// are left out). With `from_stored`, the listed NPCs' stored values are first read with locks (ascending id)
-// inside the transaction and each new value is computed from its NPC's stored value, so that a change another
-// session committed since the grid was read is built on, never undone; NPCs no longer stored are left out.
+// The same computation done by the server over every listed NPC at once, for a number column: an SQL expression
+// in which %1 stands for the stored number as a double (NULL as 0), with the values it binds. It gives what
+// `from_stored` gives for every stored number and grows or shrinks with it, so that the results of the least
+// and the greatest stored number tell whether every result fits the column.
+struct ServerFormula {
+    QString sql;
+    QVariantList params;
+};
+
+// Writes the new values of one column into npc_types, rows named by the id in column 1 (rows without a whole
+// number there are left out). With `from_stored`, the listed NPCs' stored values are first read with locks
+// (ascending id) inside the transaction and each new value is computed from its NPC's stored value, so that a
+// change another session committed since the grid was read is built on, never undone; NPCs no longer stored are
+// left out. With `formula` too, on a column of whole numbers, decimals or doubles, the server computes the
+// values itself over runs of ids, once the least and greatest stored values showed that every result fits.
 // Every value is checked against the column as the server reports it (`types`): one that does not fit is
-// refused with a message naming its row, and nothing is sent. Then the values go at most 1000 rows per
-// statement. When the database accepts them the cells show what it stores (an integer column rounds 3.5 to 4);
-// when it refuses, the reason is shown under the action's name, nothing is changed on tables with transactions,
+// refused with a message naming its row, and nothing is sent. When the database accepts the values the cells
+// show what it stores (an integer column rounds 3.5 to 4); when it refuses, the reason is shown under the
+// action's name, nothing is changed on tables with transactions,
 // and the changed rows' cells show what the database then holds. Messages are shown once the transaction has
 // ended. The shared connection must be open. Returns whether the values were written.
 bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, const QString& action,
-                  column_types::ColumnTypes& types, const FromStored& from_stored = {});
+                  column_types::ColumnTypes& types, const FromStored& from_stored = {},
+                  const std::optional<ServerFormula>& formula = std::nullopt);
+
+// Test hook: with false, no formula is sent and every value is computed here, as for a text column.
+void allow_server_formula(bool allowed);
 
 // Reads a typed number of a tool's box that decides what is written. A text that is not wholly a number (or not
 // a whole one, with `whole`) is refused: the message names the box (`where`: "The Min box") and says that

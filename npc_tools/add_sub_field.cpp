@@ -32,6 +32,18 @@ std::optional<double> stored_operand(const QVariant& stored)
     return stored.toDouble();
 }
 
+// The same arithmetic for the server: %1 is the stored number as a double.
+bulk::ServerFormula server_formula(int op, double v, bool negatives)
+{
+    const QString result = op == Add   ? QStringLiteral("%1 + ?")
+                           : op == Sub ? QStringLiteral("%1 - ?")
+                           : op == Mul ? QStringLiteral("%1 * ?")
+                                       : QStringLiteral("FLOOR(%1 / ?)");
+    // Adding 0 turns a -0 into 0.
+    return {negatives ? QStringLiteral("(%1) + 0e0").arg(result) : QStringLiteral("GREATEST(%1, 0e0) + 0e0").arg(result),
+            {QVariant(v)}};
+}
+
 }  // namespace
 
 add_sub_field::add_sub_field(QWidget* parent) : QWidget(parent)
@@ -123,7 +135,8 @@ void add_sub_field::Command1_Click()
         return result;
     };
     ui::Working busy(this);
-    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns, compute))
+    if (!bulk::write_column(grid, col, changes, QStringLiteral("Field Stats"), npc_types_columns, compute,
+                            server_formula(op, v, negatives)))
         return;
     busy.end();
     ui::msg_box(QStringLiteral("Done for Entire Dataset!"));

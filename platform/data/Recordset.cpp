@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 
@@ -16,6 +17,7 @@ using fetch::BlockFetch;
 using fetch::is_binary;
 
 constexpr quint32 kNullBit = 0x80000000u;
+std::atomic<long long> g_rows{0};
 
 QString table_of(const QString& sql)
 {
@@ -26,6 +28,8 @@ QString table_of(const QString& sql)
 }
 
 }  // namespace
+
+long long rows_fetched() { return g_rows.load(); }
 
 void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, LockType, const QVariantList& params)
 {
@@ -48,6 +52,7 @@ void Recordset::Open(const QString& sql, const ConnectionPtr& conn, CursorType, 
         st = conn->run(sql, params);
         fetch_each(st->handle(), widths);
     }
+    g_rows += rows_;
     conn_ = conn;
     table_ = table_of(sql);
     open_ = true;

@@ -17,6 +17,9 @@ enum class CursorType { ForwardOnly, Keyset, Dynamic, Static };
 enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
 enum class FieldKind { Integer, Real, Text };
 
+// Counts the rows every Recordset of this process has read, so that tests can hold how much an action reads.
+long long rows_fetched();
+
 // Room for a number written out as text.
 using NumberText = std::array<char, 40>;
 

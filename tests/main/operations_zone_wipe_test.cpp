@@ -1,4 +1,5 @@
 #include "OtherSession.h"
+#include "Recordset.h"
 #include "operations_fixture.h"
 #include "operations_real_boxes.h"
 
@@ -84,6 +85,24 @@ TEST_F(ZoneWipe, AZoneWithManyGroupsIsWipedWhole)
     EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6,2000");
     EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawngroup"), "3,4,1299");
     EXPECT_EQ(ids("SELECT GROUP_CONCAT(spawngroupID ORDER BY spawngroupID) FROM spawnentry"), "3,4,1299");
+}
+
+// 2,500 groups of two spawn points each take five statements a step: the wipe still reads each of the zone's
+// points no more than twice (found, then locked), not once per statement.
+TEST_F(ZoneWipe, EachSpawnPointIsReadOnceHoweverManyGroups)
+{
+    testdb::exec("INSERT INTO spawngroup (id, name) SELECT 100 + seq, CONCAT('m', seq) FROM seq_1_to_2500");
+    testdb::exec("INSERT INTO spawnentry (spawngroupID, npcID) SELECT 100 + seq, 1 FROM seq_1_to_2500");
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone) SELECT 100 + seq, 100 + (seq + 1) DIV 2, 'crushbone' "
+                 "FROM seq_1_to_5000");
+    const long long points = 5004, groups = 2503;
+    const long long before = data::rows_fetched();
+    wipe("crushbone");
+    const long long read = data::rows_fetched() - before;
+    EXPECT_EQ(shown().last(), kDone);
+    EXPECT_EQ(ids("SELECT GROUP_CONCAT(id ORDER BY id) FROM spawn2"), "5,6");
+    EXPECT_LE(read, 2 * points + 3 * groups + 100) << "the groups found, locked with their members; the points found "
+                                                     "and locked";
 }
 
 TEST_F(ZoneWipe, ZoneWithoutGridsStillCompletes)

@@ -229,8 +229,8 @@ TEST_F(FieldStats, AValueTheColumnCannotHoldChangesNothingOnAnyServer)
     set_engine("InnoDB");
 }
 
-// A refusal the check cannot foresee (here a trigger) in the second batch of 1000 rows: with a transaction no
-// row keeps the change; a table without transactions keeps the first batch, and the cells show what it holds.
+// A refusal the check cannot foresee (here a trigger) at the 1001st row: with a transaction no row keeps the
+// change; a table without transactions keeps the first 1000, and the cells show what it holds.
 TEST_F(FieldStats, ARefusalInALaterBatchLeavesTheCellsAsTheDatabaseHoldsThem)
 {
     add_many(1, 1000, 5, 100);
