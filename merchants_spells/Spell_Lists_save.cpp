@@ -61,8 +61,7 @@ void write_entries(const QVariant& list_id, const QList<QVariantList>& entries, 
               kept);
     if (entries.isEmpty())
         return;
-    const QList<qint64> ids = smallest_free_ids(Module1::db_conn, QStringLiteral("npc_spells_entries"),
-                                                QStringLiteral("id"), entries.size());
+    const QList<qint64> ids = smallest_free_ids(Module1::db_conn, id_kinds::spell_entry, entries.size());
     QStringList tuples;
     QVariantList values;
     for (int i = 0; i < entries.size(); ++i) {
