@@ -62,7 +62,8 @@ inline qint64 main_id(const std::pair<qint64, qint64>& ids) { return ids.first; 
 template <class Search, class Make>
 auto make_with_free_id(Search search, Make make) -> decltype(search())
 {
-    auto id = search();
+    using Found = decltype(search());
+    Found id = search();
     for (int tried = 1; id; ++tried) {
         try {
             make(*id);
@@ -78,7 +79,7 @@ auto make_with_free_id(Search search, Make make) -> decltype(search())
             id = next;
         }
     }
-    return id;
+    return Found();
 }
 
 }  // namespace free_ids

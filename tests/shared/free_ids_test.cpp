@@ -2,6 +2,8 @@
 #include "ModuleFixture.h"
 #include "TestDb.h"
 
+#include "DbError.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,67 @@ TEST_F(FreeIds, OneStatementOverManyReferences)
     const long long before = data::statements_sent();
     EXPECT_EQ(Module1::find_free_id("SELECT id FROM loottable WHERE id="), 30011);
     EXPECT_LE(data::statements_sent() - before, 1);
+}
+
+struct Outcome {
+    std::optional<qint64> made;
+    std::optional<qint64> taken_id;  // Taken thrown with it
+    bool rethrown = false;
+    bool operator==(const Outcome&) const = default;
+};
+
+// An action whose first `taken` tries are refused (a duplicate key, or `other` refusal); the first free id that
+// searches find is 1, 2, 3, ..., or from search number `frozen` on (0: never) always 1.
+Outcome retried(int taken, int frozen, bool duplicate)
+{
+    int searches = 0, tries = 0;
+    Outcome out;
+    try {
+        const std::optional<qint64> made = free_ids::make_with_free_id(
+            [&] {
+                ++searches;
+                return std::optional<qint64>(frozen && searches >= frozen ? 1 : searches);
+            },
+            [&](qint64) {
+                if (tries++ < taken) {
+                    if (duplicate)
+                        throw data::DbError("Duplicate entry '5' for key 'PRIMARY'", "23000", 1062);
+                    throw data::DbError("Data too long", "22001", 1406);
+                }
+            });
+        out.made = made;
+    } catch (const free_ids::Taken& t) {
+        out.taken_id = t.id;
+    } catch (const data::DbError&) {
+        out.rethrown = true;
+    }
+    return out;
+}
+
+// The retries of an action whose id another session takes: the next free id each time, up to kTries ids; a
+// duplicate of another key (the id still free) and other refusals go to the caller as they are.
+TEST(MakeWithFreeId, TriesTheNextFreeIdAFewTimesThenSaysTaken)
+{
+    const struct {
+        int taken, frozen;
+        bool duplicate;
+        Outcome expected;
+    } cases[] = {
+        {0, 0, true, {1, {}, false}},
+        {1, 0, true, {2, {}, false}},
+        {free_ids::kTries - 1, 0, true, {free_ids::kTries, {}, false}},
+        {free_ids::kTries, 0, true, {{}, free_ids::kTries, false}},
+        {1, 1, true, {{}, {}, true}},  // another key: the id is still free
+        {1, 0, false, {{}, {}, true}},
+    };
+    for (const auto& c : cases) {
+        const Outcome got = retried(c.taken, c.frozen, c.duplicate);
+        EXPECT_EQ(got.made, c.expected.made) << c.taken << " " << c.frozen << " " << c.duplicate;
+        EXPECT_EQ(got.taken_id, c.expected.taken_id) << c.taken << " " << c.frozen << " " << c.duplicate;
+        EXPECT_EQ(got.rethrown, c.expected.rethrown) << c.taken << " " << c.frozen << " " << c.duplicate;
+    }
+    // No free id: nothing made.
+    EXPECT_EQ(free_ids::make_with_free_id([] { return std::optional<qint64>(); }, [](qint64) { FAIL(); }), std::nullopt);
 }
 
 }  // namespace
