@@ -101,6 +101,14 @@ QList<qint64> smallest_free_ids(const data::ConnectionPtr& conn, const IdKind& k
     return ids;
 }
 
+QString largest_used_id(const IdKind& kind)
+{
+    QStringList largest;
+    for (const auto& [table, column] : sources(kind))
+        largest << QStringLiteral("(SELECT COALESCE(MAX(`%2`), 0) FROM `%1`)").arg(table, column);
+    return QStringLiteral("GREATEST(0, ") + largest.join(QStringLiteral(", ")) + u')';
+}
+
 qint64 free_id_count(const data::ConnectionPtr& conn, const IdKind& kind, qint64 from, qint64 to)
 {
     if (to < from)

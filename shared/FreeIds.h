@@ -37,6 +37,9 @@ IdKind of(const QString& table, const QString& column);
 // inserted with 0 an id of its own).
 QList<qint64> smallest_free_ids(const data::ConnectionPtr& conn, const IdKind& kind, int n, qint64 from = 1,
                                 qint64 to = std::numeric_limits<qint32>::max());
+// The largest id of `kind` in use, by its own rows or by rows that point at such a row (0 when none), as an SQL
+// expression: ids above it are free.
+QString largest_used_id(const IdKind& kind);
 // How many ids from `from` to `to` are free, in one statement.
 qint64 free_id_count(const data::ConnectionPtr& conn, const IdKind& kind, qint64 from, qint64 to);
 
