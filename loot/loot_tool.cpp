@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QSet>
 #include <QVBoxLayout>
+#include <cmath>
 
 using Module1::db_conn;
 using Module1::db_rs;
@@ -49,7 +50,7 @@ QList<qint64> listed_loottables(const qv::IGrid& grid)
 }
 
 // Links the lootdrop into each loot table with probability 99, a link already there left as it is.
-void insert_links(const QList<qint64>& tables, qint32 lootdrop)
+void insert_links(const QList<qint64>& tables, qint64 lootdrop)
 {
     for (qsizetype start = 0; start < tables.size(); start += loot_tool::kLinksPerStatement) {
         const qsizetype n = std::min<qsizetype>(loot_tool::kLinksPerStatement, tables.size() - start);
@@ -110,8 +111,9 @@ loot_tool::loot_tool(QWidget* parent) : QWidget(parent)
                                  "LIST. You can ADD then and then DELETE this as well"));
 }
 
-// The lootdrop id typed in its box, read whole; an empty box is lootdrop 0. False after saying why not.
-bool loot_tool::read_lootdrop_id(qint32& lootdrop)
+// The lootdrop id typed in its box, read whole; an empty box is lootdrop 0. An id no lootdrop row can have is
+// left to the check that the lootdrop exists. False after saying why not.
+bool loot_tool::read_lootdrop_id(qint64& lootdrop)
 {
     const QString typed = Loot_id->text();
     double id = 0;
@@ -122,11 +124,12 @@ bool loot_tool::read_lootdrop_id(qint32& lootdrop)
             return false;
         }
     }
-    if (!text::to_int32(id, lootdrop)) {
+    if (std::fabs(id) >= 9.0e15) {  // beyond the whole numbers a double holds exactly
         ui::msg_box(QStringLiteral("The LOOTDROP ID %1 is too large for a lootdrop id: nothing was added.")
                         .arg(text::quoted(typed)));
         return false;
     }
+    lootdrop = qint64(id);
     return true;
 }
 
@@ -139,7 +142,7 @@ void loot_tool::accept_Click()
         return;
     }
     const QList<qint64> tables = listed_loottables(grid);
-    qint32 lootdrop = 0;
+    qint64 lootdrop = 0;
     if (!read_lootdrop_id(lootdrop))
         return;
     if (!shared_db::reopen())

@@ -30,7 +30,7 @@ public:
     void LiteBtnCtrl3_Click();
     void LiteBtnCtrl1_Click();
 
-    bool read_lootdrop_id(qint32& lootdrop);
+    bool read_lootdrop_id(qint64& lootdrop);
 
     // Links added per statement by "Execute ADD".
     static constexpr int kLinksPerStatement = 1000;

@@ -315,6 +315,17 @@ QVariant id_param(const qv::IGrid& grid, int row)
     return grid.CellValue(row, kIdCol);
 }
 
+std::optional<bool> whole_column(column_types::ColumnTypes& types, const QString& column, const QString& action)
+{
+    try {
+        const auto type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+        return type && type->kind == column_types::Kind::Integer;
+    } catch (const data::DbError& e) {
+        ui::msg_box(shared_db::failure_text(action, e, {}, QStringLiteral("Run it again")));
+        return std::nullopt;
+    }
+}
+
 NPC_EDIT& main_window() { return *forms::get<NPC_EDIT>(); }
 
 }  // namespace bulk

@@ -64,6 +64,10 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
 std::optional<double> box_number(const QString& where, const QString& text, bool whole,
                                  std::optional<double> empty = std::nullopt);
 
+// Whether the npc_types column holds whole numbers only, as the server reports its type; none (the reason shown
+// under the tool's name `action`) when its type could not be read.
+std::optional<bool> whole_column(column_types::ColumnTypes& types, const QString& column, const QString& action);
+
 // The main window, created when it is not loaded.
 NPC_EDIT& main_window();
 

@@ -335,7 +335,15 @@ void Edit_NPC::restore_captions()
 // "CREATE THIS NPC".
 void Edit_NPC::LiteBtnCtrl1_Click()
 {
-    const double number = text::leading_number(npcid->text());
+    // A character that cannot be seen is named wherever it stands: before the digits it would read as no number.
+    const QString typed = npcid->text();
+    double number = 0;
+    if (const QString why = text::typed_number(QStringLiteral("The box id"), typed, true, number);
+        !why.isEmpty() && !text::unseen_characters(typed).isEmpty()) {
+        ui::msg_box(why + QStringLiteral(" Nothing was created."));
+        return;
+    }
+    number = text::leading_number(typed);
     if (number == 0) {
         ui::msg_box(QStringLiteral("You need to click 'NEXT UNUSED id' to find a Valid Unused id first"));
         return;

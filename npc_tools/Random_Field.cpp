@@ -30,18 +30,6 @@ double stored_base(const QVariant& stored)
     return stored.isNull() ? 0.0 : stored.toDouble();
 }
 
-// Whether the column holds whole numbers only; none (the reason shown) when its type could not be read.
-std::optional<bool> whole_column(column_types::ColumnTypes& types, const QString& column)
-{
-    try {
-        const auto type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
-        return type && type->kind == column_types::Kind::Integer;
-    } catch (const data::DbError& e) {
-        ui::msg_box(shared_db::failure_text(QStringLiteral("Field Randomiser"), e, {}, QStringLiteral("Run it again")));
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 Random_Field::Random_Field(QWidget* parent) : QWidget(parent)
@@ -81,7 +69,7 @@ void Random_Field::accept_Click()
     if (!shared_db::reopen())
         return;
     // A range for a whole-number column is whole: the server would round a fraction.
-    const std::optional<bool> whole = whole_column(npc_types_columns, column);
+    const std::optional<bool> whole = bulk::whole_column(npc_types_columns, column, QStringLiteral("Field Randomiser"));
     if (!whole)
         return;
     const std::optional<double> lo = bulk::box_number(QStringLiteral("The Min box"), minn->text(), *whole);

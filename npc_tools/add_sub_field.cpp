@@ -85,22 +85,28 @@ void add_sub_field::Command1_Click()
     const int col = grid.CurCol();
     if (grid.CurRow() == 0 || col == 0)
         return;
-    const std::optional<double> operand = bulk::box_number(QStringLiteral("The operand box"), arg->text(), false, 0);
+    int op = Add;
+    for (int k = 0; k < 4; ++k)
+        if (opt[k]->isChecked())
+            op = k;
+    const QString column = bulk::changeable_column(grid, col);
+    if (column.isEmpty() || !shared_db::reopen())
+        return;
+    // A sum on a whole-number column is whole: the server would round each row's half its own way.
+    const std::optional<bool> whole_sum =
+        op == Add || op == Sub ? bulk::whole_column(npc_types_columns, column, QStringLiteral("Field Stats"))
+                               : std::optional<bool>(false);
+    if (!whole_sum)
+        return;
+    const std::optional<double> operand =
+        bulk::box_number(QStringLiteral("The operand box"), arg->text(), *whole_sum, 0);
     if (!operand || *operand == 0)
         return;
     const std::optional<double> chance_box = bulk::box_number(QStringLiteral("The % Chance box"), chnce->text(), false, 0);
     if (!chance_box)
         return;
-    if (bulk::changeable_column(grid, col).isEmpty())
-        return;
-    if (!shared_db::reopen())
-        return;
     const double v = *operand;
     const float chance = float(*chance_box);
-    int op = Add;
-    for (int k = 0; k < 4; ++k)
-        if (opt[k]->isChecked())
-            op = k;
     std::vector<bulk::Change> changes;
     for (int i = 1; i <= grid.RowCount(); ++i)
         if (bulk::chance_hit(chance))

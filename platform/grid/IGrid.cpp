@@ -2,6 +2,7 @@
 
 #include "GridModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -88,10 +89,56 @@ protected:
     }
 };
 
+// The grids that exist, for the commit of an open editor before an action.
+QList<IGrid*>& liveGrids()
+{
+    static QList<IGrid*> grids;
+    return grids;
+}
+
+// Watches the whole program for the gestures that start an action without taking the focus from an open cell
+// editor (a press on a menu bar or a button that takes no focus, a shortcut) and commits the editor first.
+class OpenEditCommitter : public QObject {
+public:
+    static void install()
+    {
+        static QPointer<OpenEditCommitter> committer;
+        if (!committer && qApp) {
+            committer = new OpenEditCommitter(qApp);
+            qApp->installEventFilter(committer);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (auto* w = qobject_cast<QWidget*>(watched)) {
+                const QPointer<QWidget> target(w);
+                const bool stored = IGrid::CommitOpenEdits(w->window(), w);
+                return !stored || !target; // a refused commit, or a commit that closed the target, ends the press
+            }
+            return false;
+        case QEvent::Shortcut:
+            if (QWidget* focus = QApplication::focusWidget())
+                return !IGrid::CommitOpenEdits(focus->window());
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+};
+
 } // namespace
 
 IGrid::IGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
+    liveGrids().push_back(this);
+    OpenEditCommitter::install();
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
@@ -117,7 +164,7 @@ IGrid::IGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
     });
 }
 
-IGrid::~IGrid() = default;
+IGrid::~IGrid() { liveGrids().removeOne(this); }
 
 // ---- design settings --------------------------------------------------------------------------------
 
@@ -616,11 +663,15 @@ bool IGrid::commitEdit(int row, int col, const QString& text)
 {
     if (row < 1 || row > RowCount() || col < 1 || col > ColCount())
         return false;
+    if (text == model_->store.text(row - 1, col - 1))
+        return true; // left as shown: nothing typed, the stored value stays as it is
     GridEdit edit;
     edit.text = text;
     emit CellEditCommitting(row, col, edit);
-    if (edit.cancel)
+    if (edit.cancel) {
+        commitRefused_ = true;
         return false;
+    }
     if (row > RowCount() || col > ColCount()) // a handler changed the grid
         return false;
     // A number committed as the text it shows keeps its exact value (a float shown with fewer digits).
@@ -700,6 +751,39 @@ void IGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (self)
         emit GridKeyEvent();
+}
+
+// ---- the open cell editor -------------------------------------------------------------------------
+
+bool IGrid::CommitOpenEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    // The commit's own messages may move the focus: the editor must not commit a second time on losing it.
+    editor->removeEventFilter(itemDelegate());
+    commitRefused_ = false;
+    const QPointer<QWidget> open(editor);
+    commitData(editor);
+    if (open && state() == QAbstractItemView::EditingState) // a handler that refilled the grid closed it already
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !commitRefused_;
+}
+
+bool IGrid::CommitOpenEdits(const QWidget* window, const QWidget* except)
+{
+    bool stored = true;
+    const QList<IGrid*> grids = liveGrids();
+    for (IGrid* g : grids) {
+        if (!liveGrids().contains(g) || g->state() != QAbstractItemView::EditingState || g->window() != window)
+            continue;
+        if (except && (except == g || g->isAncestorOf(except)))
+            continue;
+        stored = g->CommitOpenEdit() && stored;
+    }
+    return stored;
 }
 
 // ---- test entry points ------------------------------------------------------------------------------

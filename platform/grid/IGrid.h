@@ -23,7 +23,11 @@
 //   - an edit (double click, F2 or typing on an Editable grid): CellEditRequested(row, col) when the editor
 //     opens; on commit CellEditCommitting(row, col, edit) while the cell still holds the old value (a handler
 //     may set edit.cancel or change edit.text), then the cell is set to the text (as a text) and
-//     CellEditCommitted(row, col) follows. Escape closes the editor with no further notification.
+//     CellEditCommitted(row, col) follows. Escape closes the editor with no further notification, and so does
+//     a commit of the very text the cell showed: a cell counts as typed only when its text changed.
+//   - an action that reads the cells runs after an open editor is committed: a press on the grid's window
+//     outside the grid (its menu bar, a button) and a shortcut first commit it, as Enter would; when that
+//     commit is refused the press or shortcut goes no further. CommitOpenEdit does the same from code.
 //   - removing the current row (RemoveRow, RowCount shrinking past it, Clear) leaves no current cell (0, 0).
 //
 // Test entry points user_edit / user_press / user_key run exactly the sequence of the real widget.
@@ -125,6 +129,13 @@ public:
     void SelectAllRows();
     void ClearSelection();
 
+    // ---- the open cell editor ----------------------------------------------------------------------
+    // Commits the cell editor that is open, as Enter would, and closes it. False when a CellEditCommitting
+    // handler refused the text (the cell keeps its value); true when it was stored or no editor was open.
+    bool CommitOpenEdit();
+    // CommitOpenEdit on every grid of `window` (a top-level window) except those holding `except`.
+    static bool CommitOpenEdits(const QWidget* window, const QWidget* except = nullptr);
+
     // ---- grid-wide switches -------------------------------------------------------------------------
     bool Editable() const;             // whether the user may edit cells (default true)
     void setEditable(bool on);
@@ -183,6 +194,7 @@ private:
     void applySelectionMode();
 
     GridModel* model_ = nullptr;
+    bool commitRefused_ = false;
     bool rowMode_ = false;
     bool multiSelect_ = false;
     bool headerSort_ = false;

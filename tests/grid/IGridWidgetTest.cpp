@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -289,4 +293,148 @@ TEST(IGridWidget, NarrowColumnCaptionIsCutAtItsEndAndWholeInItsTooltip)
     const QImage expected = start.horizontalHeader()->viewport()->grab(QRect(0, 0, 30, header->height())).toImage();
     const QRect text(0, 0, 27, cut.height());  // left of the section's edge line
     EXPECT_EQ(expected.copy(text), cut.copy(text));
+}
+
+// A cell counts as typed only when its text changed: an editor closed with the text the cell showed raises no
+// commit, and a number shown shorter than it is (a float's binary value) keeps its exact value.
+TEST(IGridWidget, AnEditorLeftWithTheShownTextCommitsNothing)
+{
+    auto g = shownGrid(2, 3);
+    g->setCellValue(1, 2, -1234.5678710937);
+    g->setCellValue(1, 3, QVariant());
+    GridRecorder rec(*g);
+    for (int col = 1; col <= 3; ++col) {
+        doubleClick(*g, cellCenter(*g, 1, col));
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(rec.log.join(' ').contains("commit")) << rec.log.join('\n').toStdString();
+    EXPECT_EQ(g->CellValue(1, 1), QVariant("r1c1"));
+    EXPECT_EQ(g->CellValue(1, 2).toDouble(), -1234.5678710937);
+    EXPECT_TRUE(g->CellIsEmpty(1, 3));
+
+    rec.log.clear();
+    EXPECT_TRUE(g->user_edit(1, 1, "r1c1"));
+    EXPECT_EQ(rec.log, QStringList{"requested 1,1"});
+    EXPECT_TRUE(g->user_edit(1, 1, "r1c1 "));  // a blank more is a change
+    EXPECT_EQ(rec.log.last(), "committed 1,1 cell=r1c1 ");
+}
+
+namespace {
+
+// A window with a grid, a menu-bar entry, a button that takes no focus and a shortcut; each action records what
+// the grid's cell 1,1 held when it ran.
+struct GridWindow {
+    QMainWindow window;
+    IGrid* grid = new IGrid;
+    QAction* save = nullptr;
+    QPushButton* button = nullptr;
+    QAction* shortcut = new QAction(&window);
+    QStringList seen;
+
+    GridWindow()
+    {
+        grid->AddCol("c1", 80);
+        grid->setRowCount(2);
+        grid->setCellValue(1, 1, "old");
+        auto* surface = new QWidget;
+        auto* layout = new QVBoxLayout(surface);
+        layout->addWidget(grid);
+        button = new QPushButton("Delete");
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        window.setCentralWidget(surface);
+        save = window.menuBar()->addAction("Save");
+        shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        window.addAction(shortcut);
+        for (QAction* a : {save, shortcut})
+            QObject::connect(a, &QAction::triggered, [this, a] { seen << a->text() + "=" + grid->CellText(1, 1); });
+        QObject::connect(button, &QPushButton::clicked, [this] { seen << "button=" + grid->CellText(1, 1); });
+        window.resize(400, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QLineEdit* typeInto(const QString& text)
+    {
+        doubleClick(*grid, cellCenter(*grid, 1, 1));
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+        }
+        return editor;
+    }
+};
+
+} // namespace
+
+// An action started where the click or key leaves the cell editor open (a menu bar, a button that takes no
+// focus, a shortcut) first commits the editor; a refused commit stops the action.
+TEST(IGridWidget, ActionsCommitAnOpenEditorFirst)
+{
+    GridWindow w;
+    w.shortcut->setText("Shortcut");
+    const auto chooseSave = [&] {
+        QTest::mouseClick(w.window.menuBar(), Qt::LeftButton, {}, w.window.menuBar()->actionGeometry(w.save).center());
+    };
+    ASSERT_NE(w.typeInto("menu"), nullptr);
+    chooseSave();
+    ASSERT_NE(w.typeInto("button"), nullptr);
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QLineEdit* editor = w.typeInto("keys");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.seen, (QStringList{"Save=menu", "button=button", "Shortcut=keys"}));
+    EXPECT_EQ(w.grid->indexWidget(w.grid->currentIndex()), nullptr);
+
+    QObject::connect(w.grid, &IGrid::CellEditCommitting, [](int, int, GridEdit& e) { e.cancel = e.text == "bad"; });
+    w.seen.clear();
+    ASSERT_NE(w.typeInto("bad"), nullptr);
+    chooseSave();
+    ASSERT_NE(w.typeInto("bad"), nullptr);
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    editor = w.typeInto("bad");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.seen, QStringList{});
+    EXPECT_EQ(w.grid->CellText(1, 1), "keys");
+}
+
+TEST(IGridWidget, CommitOpenEditCommitsAsEnterWould)
+{
+    auto g = shownGrid(2, 2);
+    EXPECT_TRUE(g->CommitOpenEdit());  // none open
+    GridRecorder rec(*g);
+    doubleClick(*g, cellCenter(*g, 2, 2));
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed");
+    EXPECT_TRUE(g->CommitOpenEdit());
+    EXPECT_EQ(rec.log.last(), "committed 2,2 cell=typed");
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    QObject::connect(g.get(), &IGrid::CellEditCommitting, [](int, int, GridEdit& e) { e.cancel = true; });
+    doubleClick(*g, cellCenter(*g, 2, 1));
+    editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("refused");
+    EXPECT_FALSE(g->CommitOpenEdit());
+    EXPECT_EQ(g->CellText(2, 1), "r2c1");
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    // a handler that refills the grid closes the editor itself
+    auto refilled = shownGrid(2, 2);
+    QObject::connect(refilled.get(), &IGrid::CellEditCommitted, [&refilled](int, int) {
+        refilled->Clear();
+        refilled->setRowCount(1);
+    });
+    doubleClick(*refilled, cellCenter(*refilled, 2, 2));
+    editor = qobject_cast<QLineEdit*>(refilled->indexWidget(refilled->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("v");
+    EXPECT_TRUE(refilled->CommitOpenEdit());
+    EXPECT_EQ(refilled->RowCount(), 1);
 }

@@ -105,6 +105,37 @@ TEST_F(LootTool, AddRefusesALootdropWithoutItsRow)
     }
 }
 
+// Any id the lootdrop columns hold (int unsigned) is taken; an id no lootdrop row has is refused as any other.
+TEST_F(LootTool, AddTakesEveryIdTheLootdropColumnHolds)
+{
+    testdb::exec("INSERT INTO lootdrop (id, name) VALUES (2147483648, 'past int'), (4294967295, 'last')");
+    list_npcs({7});
+    const QString missing = "Lootdrop %1 does not exist (there is no lootdrop row with that id): nothing was linked.";
+    const struct {
+        const char* typed;
+        QString said;
+        const char* linked;  // the lootdrop linked into loot table 7; null: none
+    } cases[] = {
+        {"2147483648", "DONE!", "2147483648"},
+        {"4294967295", "DONE!", "4294967295"},
+        {"4294967296", missing.arg("4294967296"), nullptr},
+        {"-1", missing.arg("-1"), nullptr},
+        {"1e30", "The LOOTDROP ID \"1e30\" is too large for a lootdrop id: nothing was added.", nullptr},
+    };
+    for (const auto& c : cases) {
+        testdb::exec("DELETE FROM loottable_entries");
+        const QString before = testdb::rows("CHECKSUM TABLE loottable_entries").first().value(1);
+        shown().clear();
+        t->Loot_id->setText(c.typed);
+        emit t->accept->Click();
+        EXPECT_EQ(shown(), QStringList{c.said}) << c.typed;
+        if (c.linked)
+            EXPECT_EQ(links(), (QList<QStringList>{{"7", c.linked, "1", "99", "1", "0"}})) << c.typed;
+        else
+            EXPECT_EQ(testdb::rows("CHECKSUM TABLE loottable_entries").first().value(1), before) << c.typed;
+    }
+}
+
 // The lootdrop is looked up with a lock until its links are committed; the refusal waits for the user only after
 // that lock is let go: another session can add the lootdrop meanwhile.
 TEST_F(LootTool, AMissingLootdropIsSaidWithNoLockHeld)

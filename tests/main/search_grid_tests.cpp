@@ -31,6 +31,7 @@ TEST_F(GridEditTest, AnEditWritesThatColumnOfThatNpc)
         {"hp", "555", "555"},
         {"lastname", "O'Brien; DROP", "O'Brien; DROP"},
         {"size", "7.5", "7.5"},
+        {"special_abilities", "x", "x"},
         {"special_abilities", "", ""},
     };
     for (const Case& c : cases) {
@@ -39,6 +40,10 @@ TEST_F(GridEditTest, AnEditWritesThatColumnOfThatNpc)
         EXPECT_EQ(stored(c.caption, 41), c.expected);
     }
     EXPECT_EQ(stored("hp", 40), "100");
+    // The text the cell shows committed again: nothing typed, nothing written over another session's change.
+    testdb::exec("UPDATE npc_types SET hp = 1 WHERE id = 41");
+    EXPECT_TRUE(w->NPCGRID->user_edit(2, w->NPCGRID->ColIndex("hp"), "555"));
+    EXPECT_EQ(stored("hp", 41), "1");
     EXPECT_TRUE(shown().isEmpty());
 }
 
@@ -88,6 +93,8 @@ TEST_F(GridEditTest, AValueTheColumnCannotHoldIsRefusedOnStrictAndLenientServers
                          "WHERE id = 41");
             shown().clear();
             const int col = w->NPCGRID->ColIndex(c.caption);
+            w->NPCGRID->setCellValue(2, col, testdb::scalar(QString("SELECT `%1` FROM npc_types WHERE id = 41")
+                                                                .arg(c.caption)));
             w->NPCGRID->user_edit(2, col, c.text);
             EXPECT_EQ(w->NPCGRID->CellText(2, col), c.text);
             if (c.stored.isNull()) {

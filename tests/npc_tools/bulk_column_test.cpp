@@ -293,7 +293,7 @@ TEST_F(FieldStats, TypedNumbersAreReadWhole)
         {false, "2 000", "The operand box holds \"2 000\", which is not a number. Nothing was changed.", "10"},
         {false, "1'500", "The operand box holds \"1'500\", which is not a number. Nothing was changed.", "10"},
         {false, nbsp, "The operand box holds " + nbsp_said + ", which is not a number. Nothing was changed.", "10"},
-        {false, "2.5", kDone, "12"},  // 12.5 computed: the whole column stores it halves to even
+        {false, "2.5", "The operand box holds \"2.5\", which is not a whole number. Nothing was changed.", "10"},
         {false, "1e3", kDone, "1010"},
         {false, " 500 ", kDone, "510"},
         {false, "", "", "10"},
@@ -317,6 +317,49 @@ TEST_F(FieldStats, TypedNumbersAreReadWhole)
         if (QString(c.hp) == "10")
             EXPECT_EQ(checksum(), before) << what;
     }
+}
+
+// A sum on a whole-number column is whole: a fractional operand for ADD or SUB is refused naming the box, on any
+// server (the server would round each NPC's half its own way: 10 + 2.5 and 11 + 2.5 stored as 12 and 14). A real
+// column takes it, and MUL and DIV keep their fractions.
+TEST_F(FieldStats, AFractionalSumOnAWholeColumnIsRefused)
+{
+    const struct {
+        int op;
+        const char* column;
+        const char* operand;
+        bool done;
+        QList<QStringList> stored;  // hp and size of NPCs 1 and 2
+    } cases[] = {
+        {ADD, "hp", "2.5", false, {{"10", "1"}, {"11", "3"}}},
+        {SUB, "hp", "-2.5", false, {{"10", "1"}, {"11", "3"}}},
+        {SUB, "hp", "2.0", true, {{"8", "1"}, {"9", "3"}}},
+        {ADD, "size", "2.5", true, {{"10", "3.5"}, {"11", "5.5"}}},
+        {MUL, "hp", "2.5", true, {{"25", "1"}, {"28", "3"}}},  // 27.5 halves to even
+        {DIV, "hp", "0.5", true, {{"20", "1"}, {"22", "3"}}},
+    };
+    add_npc(1, "a_rat", {{"hp", 10}, {"size", 1}});
+    add_npc(2, "a_bat", {{"hp", 11}, {"size", 3}});
+    for (const bool lenient : {false, true})
+        for (const auto& c : cases) {
+            const std::string what = std::string(lenient ? "lenient " : "strict ") + c.column + " " + c.operand;
+            if (lenient)
+                use_lenient_session(dir);
+            testdb::exec("UPDATE npc_types SET hp = 9 + id, size = 2 * id - 1");
+            for (int id = 1; id <= 2; ++id) {
+                w->NPCGRID->setCellValue(id, col("hp"), 9 + id);
+                w->NPCGRID->setCellValue(id, col("size"), 2 * id - 1);
+            }
+            const QString before = checksum();
+            select(1, c.column);
+            go(c.op, c.operand);
+            const QString refused =
+                QString("The operand box holds \"%1\", which is not a whole number. Nothing was changed.").arg(c.operand);
+            EXPECT_EQ(shown(), QStringList{c.done ? QString(kDone) : refused}) << what;
+            EXPECT_EQ(testdb::rows("SELECT hp, size FROM npc_types ORDER BY id"), c.stored) << what;
+            if (!c.done)
+                EXPECT_EQ(checksum(), before) << what;
+        }
 }
 
 struct FieldRandomiser : ListedNpcsFixture {

@@ -262,16 +262,26 @@ TEST_F(NewNpc, IdsThatCannotBeCreated)
     add_npc(501, "tmpl", 5, {{"race", kHuman}, {"AC", 7}});
     add_npc(2000, "existing", 40, {{"race", kHuman}, {"AC", 400}});
     Edit_NPC* e = open();
+    // a character that cannot be seen is named wherever it stands
+    const auto unseen = [](const QString& id, const char* named) {
+        return "The box id holds \"" + id + "\" (with " + named + " in it), which is not a number. Nothing was created.";
+    };
+    const QString nbsp(QChar(0xA0)), zwsp(QChar(0x200B));
     const struct {
-        const char* id;
-        const char* message_start;
+        QString id;
+        QString message_start;
     } cases[] = {{"", "You need to click 'NEXT UNUSED id'"},  {"0", "You need to click 'NEXT UNUSED id'"},
                  {"abc", "You need to click 'NEXT UNUSED id'"}, {"1000.5", "The id \"1000.5\" is not a whole number"},
-                 {"3000000000", "The id \"3000000000\" is not"},  {"2000", "NPC id 2000 is taken already"}};
+                 {"3000000000", "The id \"3000000000\" is not"},  {"2000", "NPC id 2000 is taken already"},
+                 {nbsp + "2001", unseen(nbsp + "2001", "a no-break space (U+00A0)")},
+                 {zwsp + "2001", unseen(zwsp + "2001", "a zero-width space (U+200B)")},
+                 {"20" + zwsp + "01", unseen("20" + zwsp + "01", "a zero-width space (U+200B)")},
+                 {"2001" + nbsp, unseen("2001" + nbsp, "a no-break space (U+00A0)")}};
+    const QString before = testdb::rows("CHECKSUM TABLE npc_types").first().value(1);
     for (const auto& c : cases) {
         shown().clear();
         create(e, "Human", "Warrior", 10, c.id);
-        ASSERT_EQ(shown().size(), 1) << c.id;
+        ASSERT_EQ(shown().size(), 1) << c.id.toStdString();
         EXPECT_TRUE(shown()[0].startsWith(c.message_start)) << shown()[0].toStdString();
         EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");
         EXPECT_EQ(e->LiteBtnCtrl2->Caption(), "EXIT");
@@ -279,6 +289,7 @@ TEST_F(NewNpc, IdsThatCannotBeCreated)
     EXPECT_EQ(npc_count(), "2");
     EXPECT_EQ(testdb::rows("SELECT name, level, AC FROM npc_types WHERE id=2000"),
               (QList<QStringList>{{"existing", "40", "400"}}));
+    EXPECT_EQ(testdb::rows("CHECKSUM TABLE npc_types").first().value(1), before);
 }
 
 // Another session creating the same id and not yet done: the creation gives up after the editor's short wait and
