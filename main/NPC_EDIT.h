@@ -197,7 +197,8 @@ private:
     void fill_loottable_grids();
     QString stored_loot_changed(bool with_table);
     void remember_saved_loot(const loot::StoredLoot& saved, bool with_table);
-    void loot_save_stopped(const data::DbError& e, bool writing, bool with_table);
+    void loot_save_stopped(const data::DbError& e, bool writing, bool with_table, const QStringList& plain);
+    QString loot_kept_after_stop(bool with_table, const QStringList& plain);
     // The current loot table and lootdrop as stored, the unsaved edits gone; read_link: the NPC's link too.
     void show_stored_loot(bool read_link);
     void remember_loot_link();

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Module1.h"
+#include "DbFailure.h"
 #include "SharedDb.h"
 #include "loot_cells.h"
 #include "loot_db.h"
@@ -141,7 +142,9 @@ void NPC_EDIT::save_loot()
     bool writing = false;
     loot::StoredLoot saved;
     QString refused;
+    QStringList plain;  // the tables without transactions, known before anything is written
     try {
+        plain = loot_memory.types.without_transactions(Module1::db_conn, loot::saved_tables());
         c.BeginTrans();
         refused = stored_loot_changed(with_table);
         if (!refused.isEmpty()) {
@@ -161,7 +164,7 @@ void NPC_EDIT::save_loot()
         }
     } catch (const data::DbError& e) {
         shared_db::roll_back();
-        loot_save_stopped(e, writing, with_table);
+        loot_save_stopped(e, writing, with_table, plain);
         return;
     }
     // Messages wait until the transaction has ended: no other session waits for the rows meanwhile.
@@ -197,38 +200,53 @@ QString NPC_EDIT::stored_loot_changed(bool with_table)
 }
 
 // A statement of the save was refused and its transaction rolled back. Tables without transactions keep what
-// ran before: the message says what stays changed, and the panel shows the stored loot again, so that the next
-// save neither refuses the user's own rows nor writes older values. Another session's rows (a lock wait that
-// ran out, a deadlock) are said in words.
-void NPC_EDIT::loot_save_stopped(const data::DbError& e, bool writing, bool with_table)
+// ran before: the message says what stays changed, read back (on a new connection when the old one is lost),
+// and what the panel remembers as stored is renewed from it, so that the next save neither refuses the user's
+// own rows nor writes older values; the panel keeps the user's edits. Another session's rows (a lock wait that
+// ran out, a deadlock), a lost or silent connection and a refused privilege are said in words.
+void NPC_EDIT::loot_save_stopped(const data::DbError& e, bool writing, bool with_table, const QStringList& plain)
 {
     help->clear();
-    QString kept;
-    if (writing) {
-        try {
-            const QStringList plain = loot::tables_without_transactions(loot::saved_tables());
-            if (!plain.isEmpty()) {
-                const loot::StoredLoot now =
-                    loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
-                kept = loot::stays_changed(loot_memory.read, now, plain, loot_npc_id, current_loottable_id,
-                                           current_lootdrop_id, with_table);
-            }
-        } catch (const data::DbError& again) {
-            kept = QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
-                                  "back.\n%1").arg(again.message());
-        }
+    const QString kept = writing && !plain.isEmpty() ? loot_kept_after_stop(with_table, plain) : QString();
+    if (e.lock_conflict()) {
+        ui::msg_box(shared_db::other_session_text(QStringLiteral("Save Loot"),
+                                                  kept.isEmpty() ? kept : kept + u' ' + db_failure::edits_kept()));
+        return;
     }
-    if (!kept.isEmpty()) {
-        show_stored_loot(true);
-        kept += QStringLiteral(" The panel shows the stored loot again.");
+    if (const QString text = db_failure::stopped(QStringLiteral("Save Loot"), e, kept); !text.isEmpty()) {
+        ui::msg_box(text);
+        return;
     }
-    if (e.lock_conflict())
-        ui::msg_box(shared_db::other_session_text(QStringLiteral("Save Loot"), kept));
-    else if (kept.isEmpty())
+    if (kept.isEmpty())
         ui::msg_box(QStringLiteral("The loot was not saved: the database refused a statement.\n%1").arg(e.message()));
     else
-        ui::msg_box(QStringLiteral("The loot save stopped part-way: the database refused a statement.\n%1\n%2")
-                        .arg(e.message(), kept));
+        ui::msg_box(QStringLiteral("The loot save stopped part-way: the database refused a statement.\n%1\n%2 %3")
+                        .arg(e.message(), kept, db_failure::edits_kept()));
+}
+
+// What the tables without transactions keep of a stopped save, in words; empty when nothing stays changed.
+QString NPC_EDIT::loot_kept_after_stop(bool with_table, const QStringList& plain)
+{
+    try {
+        if (!Module1::db_conn->is_open() && !shared_db::reopen_quietly())
+            throw data::DbError(QStringLiteral("the database server cannot be reached"), QStringLiteral("08001"));
+        const loot::StoredLoot now =
+            loot::read_stored(loot_npc_id, current_loottable_id, current_lootdrop_id, with_table);
+        const QString kept = loot::stays_changed(loot_memory.read, now, plain, loot_npc_id, current_loottable_id,
+                                                 current_lootdrop_id, with_table);
+        loot_memory.read.items = now.items;
+        if (with_table) {
+            loot_memory.read.link = now.link;
+            loot_memory.read.table = now.table;
+            loot_memory.read.drops = now.drops;
+        }
+        return kept;
+    } catch (const data::DbError&) {
+        if (Module1::db_rs && Module1::db_rs->is_open())
+            Module1::db_rs->Close();
+        return db_failure::unread_tables(QStringLiteral("what it last read; select the NPC again to load the stored "
+                                                        "loot before saving"));
+    }
 }
 
 // After a save the panel shows what is stored: a second save writes the same rows again.

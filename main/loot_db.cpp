@@ -41,6 +41,9 @@ QStringList column_names(const QString& table)
 QStringList tables_without_transactions(const QStringList& tables)
 {
     QStringList names;
+    // After a lost connection the question goes on a new one.
+    if (!Module1::db_conn || (!Module1::db_conn->is_open() && !shared_db::reopen_quietly()))
+        return tables;
     auto& rs = *Module1::db_rs;
     try {
         rs.Open(QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t JOIN information_schema.ENGINES e "

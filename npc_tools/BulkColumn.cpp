@@ -7,6 +7,7 @@
 #include "NPC_EDIT.h"
 #include "Random.h"
 #include "SharedDb.h"
+#include "StaysChanged.h"
 #include "numbers.h"
 
 #include <QHash>
@@ -151,6 +152,35 @@ void show_stored_values(qv::IGrid& grid, int col, const QString& column, const s
     }
 }
 
+// After a run stopped part-way on a table without transactions: which NPCs keep the change (their stored values
+// differ from `before`), read on a new connection when the old one is lost; the cells of the listed NPCs show
+// what is stored, so that running the tool again is the user's informed choice.
+QString kept_after_stop(qv::IGrid& grid, int col, const QString& column, const std::vector<Change>& changes,
+                        const QHash<QString, QVariant>& before)
+{
+    QHash<QString, QVariant> after;
+    try {
+        if (!Module1::db_conn->is_open() && !shared_db::reopen_quietly())
+            throw data::DbError(QStringLiteral("the database server cannot be reached"), QStringLiteral("08001"));
+        after = stored_values(column, listed_ids(grid, changes), false);
+    } catch (const data::DbError&) {
+        return db_failure::unread_tables(QStringLiteral("what it last read; list the NPCs again to see what is "
+                                                        "stored before running it again"));
+    }
+    QStringList kept;
+    for (const QVariant& id : listed_ids(grid, changes))
+        if (after.value(id_key(id)) != before.value(id_key(id)))
+            kept << id_key(id);
+    show_stored_values(grid, col, column, changes);
+    if (kept.isEmpty())
+        return {};
+    return QStringLiteral("The table npc_types keeps no transactions, so %1 of the listed NPCs keep the change of "
+                          "%2: NPC %3. The cells show what is stored now; running the tool again changes these NPCs "
+                          "again.")
+        .arg(kept.size())
+        .arg(column, stays_changed::listed(kept));
+}
+
 // The new values computed from the stored ones (read with locks), in row order; NPCs no longer stored are left
 // out. Returns the refusal of the first stored value that is no number to compute from.
 QString computed_from_stored(const qv::IGrid& grid, const QString& column, const FromStored& from_stored,
@@ -257,13 +287,21 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
     const QString again = QStringLiteral("Run it again");
     std::vector<Change> written;
     QString refused;
+    bool began = false, writing = false;
+    QStringList plain;                  // npc_types when it keeps no transactions
+    QHash<QString, QVariant> before;    // then: the stored values before the run
     try {
         std::optional<column_types::Type> type;
-        if (!changes.empty())
+        if (!changes.empty()) {
             type = types.of(Module1::db_conn, QStringLiteral("npc_types"), column);
+            plain = types.without_transactions(Module1::db_conn, {QStringLiteral("npc_types")});
+        }
         std::vector<Change> values = changes;
         std::vector<Write> writes;
         Module1::db_conn->BeginTrans();
+        began = true;
+        if (!plain.isEmpty())
+            before = stored_values(column, listed_ids(grid, changes), false);
         if (from_stored && !values.empty())
             refused = computed_from_stored(grid, column, from_stored, values);
         if (refused.isEmpty())
@@ -275,15 +313,18 @@ bool write_column(qv::IGrid& grid, int col, const std::vector<Change>& changes, 
             if (sorted)
                 std::sort(writes.begin(), writes.end(),
                           [](const Write& a, const Write& b) { return a.id.toLongLong() < b.id.toLongLong(); });
+            writing = true;
             update_all(column, writes, sorted);
             Module1::db_conn->CommitTrans();
         }
     } catch (const data::DbError& e) {
-        const bool began = Module1::db_conn->in_transaction();
         shared_db::roll_back();
-        if (began)
+        QString kept;
+        if (writing && !plain.isEmpty())
+            kept = kept_after_stop(grid, col, column, changes, before);
+        else if (began && Module1::db_conn->is_open())
             show_stored_values(grid, col, column, changes);
-        ui::msg_box(shared_db::failure_text(action, e, {}, again));
+        ui::msg_box(shared_db::failure_text(action, e, kept, again));
         return false;
     }
     if (!refused.isEmpty()) {

@@ -272,6 +272,17 @@ QString ColumnTypes::refusal(const data::ConnectionPtr& conn, const QString& tab
     return misfit_refusal(where, of(conn, table, column), value);
 }
 
+QStringList ColumnTypes::without_transactions(const data::ConnectionPtr& conn, const QStringList& tables)
+{
+    if (!loaded_)
+        load(conn);
+    QStringList out;
+    for (const QString& t : tables)
+        if (plain_.contains(t.toLower()))
+            out << t.toLower();
+    return out;
+}
+
 void ColumnTypes::load(const data::ConnectionPtr& conn)
 {
     QString marks;
@@ -281,12 +292,16 @@ void ColumnTypes::load(const data::ConnectionPtr& conn)
         params << table;
     }
     types_.clear();
+    plain_.clear();
     if (!params.isEmpty()) {
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, "
-                               "CHARACTER_OCTET_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, CHARACTER_SET_NAME, "
-                               "IS_NULLABLE, COLLATION_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_NAME IN (%1)")
+        // With each table's engine: whether it keeps transactions is known before any save writes.
+        rs.Open(QStringLiteral("SELECT c.TABLE_NAME, c.COLUMN_NAME, c.DATA_TYPE, c.COLUMN_TYPE, "
+                               "c.CHARACTER_MAXIMUM_LENGTH, c.CHARACTER_OCTET_LENGTH, c.NUMERIC_PRECISION, "
+                               "c.NUMERIC_SCALE, c.CHARACTER_SET_NAME, c.IS_NULLABLE, c.COLLATION_NAME, e.TRANSACTIONS "
+                               "FROM information_schema.COLUMNS c JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = "
+                               "c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME LEFT JOIN information_schema.ENGINES e "
+                               "ON e.ENGINE = t.ENGINE WHERE c.TABLE_SCHEMA = DATABASE() AND c.TABLE_NAME IN (%1)")
                     .arg(marks),
                 conn, data::CursorType::Static, data::LockType::ReadOnly, params);
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -296,6 +311,8 @@ void ColumnTypes::load(const data::ConnectionPtr& conn)
             if (t.kind == Kind::Text && !t.charset.isEmpty() && !character_sets::holds_every_character(t.charset))
                 t.characters = character_set(t.charset);
             types_.insert((rs.text(0) + u'.' + rs.text(1)).toLower(), t);
+            if (rs.text(11) == QLatin1String("NO") && !plain_.contains(rs.text(0).toLower()))
+                plain_ << rs.text(0).toLower();
         }
     }
     loaded_ = true;

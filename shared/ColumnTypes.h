@@ -87,12 +87,15 @@ public:
     // or the column is unknown.
     QString refusal(const data::ConnectionPtr& conn, const QString& table, const QString& column, const QVariant& value,
                     const QString& where = {});
+    // Those of `tables` (listed ones) that keep no transactions (MyISAM), in lower case; asked with the types.
+    QStringList without_transactions(const data::ConnectionPtr& conn, const QStringList& tables);
     bool loaded() const { return loaded_; }
     // Reads the types anew at the next use.
     void forget()
     {
         loaded_ = false;
         types_.clear();
+        plain_.clear();
         character_sets_.clear();
     }
 
@@ -103,6 +106,7 @@ private:
     QStringList tables_;
     bool loaded_ = false;
     QHash<QString, Type> types_;  // "table.column" in lower case
+    QStringList plain_;           // the listed tables without transactions, in lower case
     QHash<QString, std::shared_ptr<character_sets::CharacterSet>> character_sets_;  // the limited sets, by name
 };
 

@@ -1,7 +1,7 @@
 #include "Module1.h"
 
+#include "DbFailure.h"
 #include "FreeIds.h"
-
 #include "ItemReader.h"
 #include "MessageBox.h"
 #include "Program.h"
@@ -94,7 +94,7 @@ QString connection_string()
         .arg(18475);
 }
 
-void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
+bool open_db_connection_quietly(RecordsetPtr& rs, ConnectionPtr& conn, QString* why)
 {
     conn = std::make_shared<data::Connection>();
     // Each session waits at most kLockWaitSeconds for another session's rows (the server's 50 s would freeze a
@@ -104,14 +104,23 @@ void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
     conn->cursor_location = data::CursorLocation::Client;
     try {
         conn->Open();
-    } catch (const data::DbError&) {
-        ui::msg_box(kConnectFailed);
+    } catch (const data::DbError& e) {
+        if (why)
+            *why = db_failure::connect_reason(e, db_host);
         // The old result set stays; with none yet, a closed one, so the caller's next step fails cleanly.
         if (!rs)
             rs = std::make_shared<data::Recordset>();
-        return;
+        return false;
     }
     rs = std::make_shared<data::Recordset>();
+    return true;
+}
+
+void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn)
+{
+    QString why;
+    if (!open_db_connection_quietly(rs, conn, &why))
+        ui::msg_box(kConnectFailed + QStringLiteral("\r\n") + why);
 }
 
 void write_log(const QString& text)

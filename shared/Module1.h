@@ -62,8 +62,11 @@ extern QVariant current_gridid;
 
 // Reads db.ini over the settings; unusable settings end the program.
 void read_db_ini();
-// Replaces the shared connection (and, when it opens, the result set).
+// Replaces the shared connection (and, when it opens, the result set); a connection that does not open is
+// said with its reason in words.
 void open_db_connection(RecordsetPtr& rs, ConnectionPtr& conn);
+// The same without a message: false, with the reason in words in `why`, when it did not open.
+bool open_db_connection_quietly(RecordsetPtr& rs, ConnectionPtr& conn, QString* why = nullptr);
 // Builds the connection string from the settings; values that hold ; { or } are braced.
 QString connection_string();
 void write_log(const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "DbFailure.h"
 #include "MessageBox.h"
 #include "Module1.h"
 
@@ -12,6 +13,13 @@ inline bool reopen()
 {
     Module1::open_db_connection(Module1::db_rs, Module1::db_conn);
     return Module1::db_conn && Module1::db_conn->is_open();
+}
+
+// The shared connection opened anew without a message (to read back what a stopped save left, once the old
+// connection is lost); false when it did not open.
+inline bool reopen_quietly()
+{
+    return Module1::open_db_connection_quietly(Module1::db_rs, Module1::db_conn);
 }
 
 // The shared connection as it is when open, else opened anew.
@@ -63,19 +71,25 @@ inline QString id_taken_text(const QString& action, const QString& row, qint64 i
 // words, any other refusal with the driver's text.
 inline QString refusal_reason(const data::DbError& e)
 {
+    if (const QString cause = db_failure::cause(e); !cause.isEmpty())
+        return cause.left(1).toUpper() + cause.mid(1) + QStringLiteral(".") +
+               (e.privilege_refused() ? QStringLiteral("\r\n") + e.message() : QString());
     if (!e.lock_conflict())
         return e.message();
     return QStringLiteral("Another session (another copy of the editor or a script) holds some of the same rows and "
                           "has not finished its change; try again once that session has finished.");
 }
 
-// The message for a refused statement of an action: another session's rows in words (other_session_text), any
-// other refusal with the driver's text; `kept` says what stays changed where a table keeps no transactions.
+// The message for a refused statement of an action: another session's rows in words (other_session_text), a
+// lost or silent connection and a refused privilege in words (db_failure::stopped), any other refusal with the
+// driver's text; `kept` says what stays changed where a table keeps no transactions (empty: nothing).
 inline QString failure_text(const QString& action, const data::DbError& e, const QString& kept = {},
                             const QString& again = QStringLiteral("Save again"))
 {
     if (e.lock_conflict())
         return other_session_text(action, kept, again);
+    if (const QString text = db_failure::stopped(action, e, kept); !text.isEmpty())
+        return text;
     QString text = action + QStringLiteral(" stopped - the database refused a statement:\r\n") + e.message();
     if (!kept.isEmpty())
         text += QStringLiteral("\r\n") + kept;

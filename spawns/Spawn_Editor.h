@@ -23,6 +23,8 @@ class ButtonEx;
 class LiteBtnCtrl;
 class QAction;
 
+struct SpawnSave;
+
 // The spawn group editor: finds spawn groups by NPC and zone or by name, shows and edits a group's members and
 // spawn points, makes and deletes groups, and runs bulk tools over the listed groups.
 class Spawn_Editor : public QMainWindow {
@@ -115,6 +117,8 @@ private:
                         qint64& value);
     QList<qint32> listed_groups() const;
     void finish_tool();
+    void renew_read_after_part(const SpawnSave& s, qint32 target);
+    void renew_points(qint32 target);
 
     qint32 shown_group_ = 0;
     // The stored rows as the grids were filled with them: the listed groups, and the shown group's members and
@@ -122,6 +126,8 @@ private:
     spawn_stored::Rows read_;
     column_types::ColumnTypes types_{{"spawngroup", "spawnentry", "spawn2"}};  // read once, on first use
     QVector<PointRow> points_;     // one per spawn2_grid row
+    // A save stopped part-way and what it left stored could not be read: the rows must be found again first.
+    bool reload_needed_ = false;
 
     friend struct SpawnSave;
 

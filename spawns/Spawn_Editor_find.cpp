@@ -122,6 +122,7 @@ void Spawn_Editor::LiteBtnCtrl1_Click()
 
 void Spawn_Editor::find_spawngroups()
 {
+    reload_needed_ = false;
     spawngroup_grid->Clear();
     read_.groups.clear();
     clear_details();

@@ -1,5 +1,6 @@
 #include "Spawn_Editor.h"
 
+#include "DbFailure.h"
 #include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -404,6 +405,67 @@ void SpawnSave::write(qint32 target) const
     spawn_db::insert_rows(QStringLiteral("spawn2"), QStringList{"spawngroupID"} + kPointColumns, inserted);
 }
 
+// After a save stopped part-way on tables without transactions: what the window remembers as read becomes what
+// is stored now, so the next Save neither takes the window's own rows for another session's change nor writes
+// them twice: spawn points this save added take their new ids (in the order they were inserted), or, when they
+// cannot be matched, the details are read again. The grids keep what the user typed.
+void Spawn_Editor::renew_read_after_part(const SpawnSave& s, qint32 target)
+{
+    try {
+        QList<qint64> groups = s.group_ids();
+        if (s.with_members)
+            groups << target;
+        const spawn_stored::Rows now = spawn_stored::lock(Module1::db_conn, groups, s.with_members ? target : 0, {});
+        read_.groups.insert(now.groups);
+        if (!s.with_members)
+            return;
+        read_.members = now.members;
+        if (s.with_points)
+            renew_points(target);
+    } catch (const data::DbError&) {
+        if (Module1::db_rs->is_open())
+            Module1::db_rs->Close();
+        reload_needed_ = true;
+    }
+}
+
+void Spawn_Editor::renew_points(qint32 target)
+{
+    QList<qint64> ids;
+    auto& rs = *Module1::db_rs;
+    rs.Open(QStringLiteral("SELECT id FROM spawn2 WHERE spawngroupID = ? ORDER BY id"), Module1::db_conn,
+            data::CursorType::Static, data::LockType::ReadOnly, {target});
+    for (; !rs.Eof(); rs.MoveNext())
+        ids << rs.Fields(0).toLongLong();
+    rs.Close();
+    const spawn_stored::Rows now = spawn_stored::lock(Module1::db_conn, {}, 0, ids);
+    QSet<qint64> shown;
+    QList<int> new_rows;
+    for (int i = 0; i < points_.size(); ++i) {
+        if (points_[i].id.isValid() && !points_[i].id.isNull())
+            shown.insert(points_[i].id.toLongLong());
+        else
+            new_rows << i;
+    }
+    QList<qint64> added;
+    for (qint64 id : ids)
+        if (!read_.points.contains(id) && !shown.contains(id))
+            added << id;
+    if (!added.isEmpty() && added.size() != new_rows.size()) {
+        decode_spawn_data();
+        return;
+    }
+    for (int k = 0; k < added.size(); ++k) {
+        PointRow& p = points_[new_rows[k]];
+        p.id = added[k];
+        p.read = true;
+        for (int c = 0; c < 4; ++c)
+            p.stored[c] = now.points.value(added[k]).value(1 + c).toDouble();
+    }
+    read_.points = now.points;
+    read_.point_group = now.point_group;
+}
+
 void Spawn_Editor::save_Click()
 {
     if (has_duplicate_members(*spawnentry_grid)) {
@@ -412,6 +474,13 @@ void Spawn_Editor::save_Click()
     }
     if (spawngroup_grid->CurRow() < 1)
         return;
+    if (reload_needed_) {
+        ui::msg_box(QStringLiteral("The last Save stopped part-way and what it left in the tables without "
+                                   "transactions could not be read. Press FIND to load the stored spawn groups "
+                                   "again before saving.") +
+                    grid_check::nothing_saved());
+        return;
+    }
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
@@ -419,7 +488,7 @@ void Spawn_Editor::save_Click()
     if (!spawn_db::checks_pass(QStringLiteral("Save"), [&] { return s.read(*this); }))
         return;
     const qint32 target = shown_group_;
-    spawn_db::TouchedRows touched(s.touched(target));
+    spawn_db::TouchedRows touched(s.touched(target), &types_);
     spawn_stored::Rows saved;
     const spawn_db::Outcome outcome = spawn_db::checked_transaction(
         QStringLiteral("Save"), [&] { return s.check_stored(read_, target); },
@@ -428,9 +497,13 @@ void Spawn_Editor::save_Click()
             // What the groups hold now, read while their rows are still locked: the next save compares with it.
             saved = spawn_stored::lock(Module1::db_conn, s.group_ids(), 0, {});
         },
-        &touched);
-    if (outcome == spawn_db::Outcome::Refused || outcome == spawn_db::Outcome::PartWritten)
+        &touched, QStringLiteral("Save again"), u' ' + db_failure::edits_kept());
+    if (outcome == spawn_db::Outcome::Refused)
         show_stored(target);
+    else if (outcome == spawn_db::Outcome::PartWritten)
+        renew_read_after_part(s, target);
+    else if (outcome == spawn_db::Outcome::PartUnread)
+        reload_needed_ = true;
     if (outcome != spawn_db::Outcome::Done)
         return;
     read_.groups.insert(saved.groups);

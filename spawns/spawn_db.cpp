@@ -79,7 +79,8 @@ bool checks_pass(const QString& action, const std::function<QString()>& check)
 }
 
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
-                            const std::function<void()>& work, TouchedRows* touched, const QString& again)
+                            const std::function<void()>& work, TouchedRows* touched, const QString& again,
+                            const QString& after_part)
 {
     if (!shared_db::reopen())
         return Outcome::Failed;
@@ -101,8 +102,11 @@ Outcome checked_transaction(const QString& action, const std::function<QString()
             ui::msg_box(shared_db::failure_text(action, e, {}, again));
             return Outcome::Failed;
         }
-        ui::msg_box(
-            shared_db::failure_text(action, e, kept + QStringLiteral(" The window now shows what is stored."), again));
+        if (touched->unread()) {
+            ui::msg_box(shared_db::failure_text(action, e, kept, again));
+            return Outcome::PartUnread;
+        }
+        ui::msg_box(shared_db::failure_text(action, e, kept + after_part, again));
         return Outcome::PartWritten;
     }
     return Outcome::Done;

@@ -37,8 +37,9 @@ QVariantList id_values(const QList<qint32>& ids);
 // the message shown, when a check found a problem (its message) or a read failed.
 bool checks_pass(const QString& action, const std::function<QString()>& check);
 
-// How a checked transaction ended.
-enum class Outcome { Done, Refused, Failed, PartWritten };
+// How a checked transaction ended. PartUnread: a table without transactions may keep part of the work, but
+// what it holds could not be read back (the window must not take its rows for stored ones).
+enum class Outcome { Done, Refused, Failed, PartWritten, PartUnread };
 
 // Runs `work` in one transaction on the shared connection, opened anew, once `check` found nothing wrong.
 // `check` runs first inside the transaction (locking reads, so that rows another session changes meanwhile
@@ -47,9 +48,11 @@ enum class Outcome { Done, Refused, Failed, PartWritten };
 // the rows the work writes are read before it when a table keeps no transactions: when such a table keeps
 // part of the work after a refused statement, the failure also says what stays changed (PartWritten), and the
 // window is to show the stored rows again. `again` says what to do once another session's rows are free.
+// `after_part` follows the message of a part written (what the window shows then).
 Outcome checked_transaction(const QString& action, const std::function<QString()>& check,
                             const std::function<void()>& work, TouchedRows* touched = nullptr,
-                            const QString& again = QStringLiteral("Save again"));
+                            const QString& again = QStringLiteral("Save again"),
+                            const QString& after_part = QStringLiteral(" The window now shows what is stored."));
 
 // A grid cell checked only against its column's type as the server reports it (grid_check::with_server_types).
 grid_check::Column server_checked(int col, grid_check::Kind kind, grid_check::Empty empty = grid_check::Empty::Refuse);

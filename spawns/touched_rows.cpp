@@ -1,6 +1,8 @@
 #include "touched_rows.h"
 
 #include "DbError.h"
+#include "DbFailure.h"
+#include "SharedDb.h"
 #include "Module1.h"
 #include "StaysChanged.h"
 #include "loot_db.h"
@@ -27,7 +29,8 @@ void TouchedRows::read_before()
     QStringList tables;
     for (const TouchedPart& p : parts_)
         tables << p.table;
-    plain_ = loot::tables_without_transactions(tables);
+    plain_ = types_ ? types_->without_transactions(Module1::db_conn, tables)
+                    : loot::tables_without_transactions(tables);
     before_.clear();
     columns_.clear();
     for (const TouchedPart& p : parts_) {
@@ -38,12 +41,15 @@ void TouchedRows::read_before()
     read_ = true;
 }
 
-QString TouchedRows::stays_changed() const
+QString TouchedRows::stays_changed()
 {
+    unread_ = false;
     if (!read_ || plain_.isEmpty())
         return {};
     QList<::stays_changed::Part> parts;
     try {
+        if (!Module1::db_conn->is_open() && !shared_db::reopen_quietly())
+            throw data::DbError(QStringLiteral("the database server cannot be reached"), QStringLiteral("08001"));
         for (int i = 0; i < parts_.size(); ++i) {
             const TouchedPart& p = parts_[i];
             const QString how = plain_.contains(p.table)
@@ -51,12 +57,11 @@ QString TouchedRows::stays_changed() const
                                     : QString();
             parts << ::stays_changed::rows_part(p.table, p.what, how);
         }
-    } catch (const data::DbError& e) {
-        if (Module1::db_rs->is_open())
+    } catch (const data::DbError&) {
+        if (Module1::db_rs && Module1::db_rs->is_open())
             Module1::db_rs->Close();
-        return QStringLiteral("Tables without transactions may keep part of it: what they hold could not be read "
-                              "back:\r\n") +
-               e.message();
+        unread_ = true;
+        return db_failure::unread_tables(QStringLiteral("what it last read"));
     }
     return ::stays_changed::message(parts, plain_);
 }

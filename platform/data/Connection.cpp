@@ -10,6 +10,18 @@ namespace data {
 namespace {
 
 std::atomic<long long> g_sent{0};
+Timeouts g_timeouts;
+
+// A lost connection that waited the whole time limit: the server did not answer.
+DbError timed_out(const DbError& e, const QElapsedTimer& waited, int limit_seconds)
+{
+    if (!e.connection_lost() || waited.elapsed() < limit_seconds * 1000LL - 500)
+        return e;
+    return DbError(e.message(), QStringLiteral("HYT00"), e.native());
+}
+
+const DbError kClosed{QStringLiteral("Operation is not allowed when the connection is closed"),
+                      QStringLiteral("08003")};
 
 struct Param {
     SQLSMALLINT ctype = SQL_C_CHAR;
@@ -82,6 +94,10 @@ void bind_params(SQLHSTMT h, std::vector<Param>& ps, const QVariantList& params)
 
 long long statements_sent() { return g_sent.load(); }
 
+Timeouts timeouts() { return g_timeouts; }
+
+void set_timeouts(Timeouts t) { g_timeouts = t; }
+
 QString odbc_value(const QString& value)
 {
     if (!value.contains(';') && !value.contains('{') && !value.contains('}'))
@@ -102,14 +118,24 @@ void Connection::Open()
     Close();
     SQLHDBC dbc = SQL_NULL_HDBC;
     check(SQLAllocHandle(SQL_HANDLE_DBC, odbc_env(), &dbc), SQL_HANDLE_ENV, odbc_env(), "connection handle");
-    QByteArray cs = ConnectionString.toUtf8();
+    // The driver's own options: the ODBC time-out attributes are not honoured by it.
+    const Timeouts t = g_timeouts;
+    QByteArray cs = (ConnectionString + QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%2")
+                                            .arg(t.connect_seconds)
+                                            .arg(t.answer_seconds))
+                        .toUtf8();
     SQLCHAR out[2048];
     SQLSMALLINT outlen = 0;
+    QElapsedTimer waited;
+    waited.start();
     SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQL_NTS, out, sizeof out,
                                     &outlen, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         try {
             check(rc, SQL_HANDLE_DBC, dbc, "connect");
+        } catch (const DbError& e) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            throw timed_out(e, waited, t.connect_seconds);
         } catch (...) {
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
             throw;
@@ -123,7 +149,7 @@ void Connection::Close()
 {
     if (!dbc_)
         return;
-    if (in_transaction_) {
+    if (in_transaction_ && open_) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         in_transaction_ = false;
     }
@@ -133,10 +159,47 @@ void Connection::Close()
     open_ = false;
 }
 
-std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantList& params)
+void Connection::require_open() const
 {
     if (!open_)
-        throw DbError("Operation is not allowed when the connection is closed", "08003");
+        throw kClosed;
+}
+
+// After a statement ran: a failure that lost the connection leaves it closed (a rollback or a further statement
+// would only wait for the silent server again); one that waited out the whole limit is said as no answer.
+void Connection::executed(short rc, void* h, const QElapsedTimer& waited)
+{
+    try {
+        check_executed(rc, h, "execute");
+    } catch (const DbError& e) {
+        failed(e, waited);
+    }
+}
+
+void Connection::failed(const DbError& e, const QElapsedTimer& waited)
+{
+    if (!e.connection_lost())
+        throw e;
+    open_ = false;
+    in_transaction_ = false;
+    throw timed_out(e, waited, g_timeouts.answer_seconds);
+}
+
+// The driver may send a statement to the server to prepare it: a lost connection there counts as at execute.
+void Connection::prepare(void* h, QByteArray& text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    } catch (const DbError& e) {
+        failed(e, waited);
+    }
+}
+
+std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantList& params)
+{
+    require_open();
     SQLHSTMT h = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
     auto st = std::make_unique<Statement>(h);
@@ -144,36 +207,41 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     if (params.isEmpty()) {
         ++sent_;
         ++g_sent;
-        check_executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, "execute");
+        QElapsedTimer waited;
+        waited.start();
+        executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, waited);
         return st;
     }
-    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    prepare(h, text);
     std::vector<Param> ps;
     bind_params(h, ps, params);
     ++sent_;
     ++g_sent;
-    check_executed(SQLExecute(h), h, "execute");
+    QElapsedTimer waited;
+    waited.start();
+    executed(SQLExecute(h), h, waited);
     return st;
 }
 
 long long Connection::ExecuteEach(const QString& sql, const std::vector<QVariantList>& param_sets)
 {
-    if (!open_)
-        throw DbError("Operation is not allowed when the connection is closed", "08003");
+    require_open();
     if (param_sets.empty())
         return 0;
     SQLHSTMT h = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h), SQL_HANDLE_DBC, dbc_, "statement handle");
     Statement st(h);
     QByteArray text = sql.toUtf8();
-    check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    prepare(h, text);
     long long total = 0;
     for (const QVariantList& params : param_sets) {
         std::vector<Param> ps;
         bind_params(h, ps, params);
         ++sent_;
         ++g_sent;
-        check_executed(SQLExecute(h), h, "execute");
+        QElapsedTimer waited;
+        waited.start();
+        executed(SQLExecute(h), h, waited);
         SQLLEN count = 0;
         SQLRowCount(h, &count);
         total += count;
@@ -193,10 +261,15 @@ long long Connection::Execute(const QString& sql, const QVariantList& params)
 
 void Connection::set_autocommit(bool on)
 {
-    if (!open_)
-        throw DbError("Operation is not allowed when the connection is closed", "08003");
+    require_open();
     auto value = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
-    check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0), SQL_HANDLE_DBC, dbc_, "autocommit");
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0), SQL_HANDLE_DBC, dbc_, "autocommit");
+    } catch (const DbError& e) {
+        failed(e, waited);
+    }
 }
 
 void Connection::BeginTrans()
@@ -207,7 +280,14 @@ void Connection::BeginTrans()
 
 void Connection::CommitTrans()
 {
-    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
+    require_open();
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
+    } catch (const DbError& e) {
+        failed(e, waited);
+    }
     in_transaction_ = false;
     set_autocommit(true);
 }

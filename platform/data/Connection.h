@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,6 +18,16 @@ enum class CursorLocation { Server, Client };
 // Counts every statement sent to a server by any connection of this process.
 long long statements_sent();
 
+// How long a connection waits for a silent server (the network or the server down): to connect, and for the
+// answer to a statement (longer than the session's lock wait and any statement the programs send).
+struct Timeouts {
+    int connect_seconds = 15;
+    int answer_seconds = 30;
+};
+Timeouts timeouts();
+// For every connection opened after it (tests use short limits).
+void set_timeouts(Timeouts t);
+
 // An ODBC connection. Values always travel as bound parameters: a QVariant
 // that is null goes as NULL, an integer or a double as a number, anything else as text.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -29,8 +40,11 @@ public:
     QString ConnectionString;
     CursorLocation cursor_location = CursorLocation::Client;
 
+    // Opens with the connection string and the time limits of timeouts(); a server that does not answer in time
+    // throws a DbError whose no_answer() holds.
     void Open();
     void Close();
+    // False once closed, and once a statement found the connection lost: nothing more is sent on it.
     bool is_open() const;
 
     // Runs one statement; returns the row count the driver reports. With the editor's connection options
@@ -55,6 +69,10 @@ public:
 
 private:
     void set_autocommit(bool on);
+    void executed(short rc, void* h, const QElapsedTimer& waited);
+    void prepare(void* h, QByteArray& text);
+    [[noreturn]] void failed(const DbError& e, const QElapsedTimer& waited);
+    void require_open() const;
     void* dbc_ = nullptr;
     bool open_ = false;
     bool in_transaction_ = false;

@@ -19,6 +19,20 @@ public:
     bool lock_conflict() const { return native_ == 1205 || native_ == 1213 || sqlstate_ == QLatin1String("40001"); }
     // A row with the same key (of any unique key) is already stored.
     bool duplicate_key() const { return native_ == 1062 || native_ == 1586; }
+    // The server did not answer within the connection's time limit (connecting or waiting for a statement).
+    bool no_answer() const { return sqlstate_ == QLatin1String("HYT00"); }
+    // The connection is gone: lost during a statement (the server went away or restarted, the network broke),
+    // or not answering; nothing more can be sent on it.
+    bool connection_lost() const
+    {
+        return no_answer() || sqlstate_.startsWith(QLatin1String("08")) || native_ == 2006 || native_ == 2013 ||
+               native_ == 2055;
+    }
+    // The server refused the statement for want of a privilege of the database user.
+    bool privilege_refused() const
+    {
+        return native_ == 1142 || native_ == 1143 || native_ == 1044 || native_ == 1227 || native_ == 1370;
+    }
 
 private:
     QString message_;

@@ -2,7 +2,9 @@
 # Throwaway MariaDB server for the tests and the demo.
 #   server.sh start HOST STATEFILE   start on HOST:3306, remember the folder in STATEFILE (a start that
 #                                    fails leaves nothing behind)
-#   server.sh stop STATEFILE         stop that server (by its own pid) and remove its folder
+#   server.sh restart HOST STATEFILE start that server again on its data (after it was killed)
+#   server.sh stop STATEFILE         stop that server (by its own pid, resumed first if a test froze it) and
+#                                    remove its folder
 set -euo pipefail
 : "${QV_DB_USER:=quorvane}"
 : "${QV_DB_PASSWORD:=qv-test-pass}"
@@ -18,16 +20,9 @@ undo_start() {
   [ -z "$dir" ] || rm -rf "$dir"
 }
 
-start() {
-  local host=$1 state=$2
-  if [ -f "$state" ] && [ -f "$(cat "$state")/pid" ] && kill -0 "$(cat "$(cat "$state")/pid")" 2>/dev/null; then
-    echo "database server already running in $(cat "$state")"; return 0
-  fi
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-db.XXXXXX")
-  trap undo_start EXIT
-  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
-    --skip-test-db --user="$(id -un)" >"$dir/install.log" 2>&1 || { tail -n 20 "$dir/install.log"; exit 1; }
-  mkdir -p "$dir/tmp"
+# Runs the server of $dir on HOST and waits until it answers.
+launch() {
+  local host=$1
   # Its temporary files stay in its own folder, out of reach of anything that cleans /tmp.
   mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --bind-address="$host" --port=3306 \
     --socket="$dir/sock" --pid-file="$dir/pid" --user="$(id -un)" --log-error="$dir/error.log" \
@@ -39,6 +34,26 @@ start() {
     sleep 0.2
   done
   mariadb-admin --no-defaults -S "$dir/sock" -uroot ping >/dev/null || { tail -n 20 "$dir/error.log"; exit 1; }
+}
+
+restart() {
+  local host=$1 state=$2
+  dir=$(cat "$state")
+  launch "$host"
+  echo "database server on $host:3306 in $dir again"
+}
+
+start() {
+  local host=$1 state=$2
+  if [ -f "$state" ] && [ -f "$(cat "$state")/pid" ] && kill -0 "$(cat "$(cat "$state")/pid")" 2>/dev/null; then
+    echo "database server already running in $(cat "$state")"; return 0
+  fi
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-db.XXXXXX")
+  trap undo_start EXIT
+  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
+    --skip-test-db --user="$(id -un)" >"$dir/install.log" 2>&1 || { tail -n 20 "$dir/install.log"; exit 1; }
+  mkdir -p "$dir/tmp"
+  launch "$host"
   mariadb --no-defaults -S "$dir/sock" -uroot -e "
     CREATE USER '$QV_DB_USER'@'%' IDENTIFIED BY '$QV_DB_PASSWORD';
     GRANT ALL ON *.* TO '$QV_DB_USER'@'%' WITH GRANT OPTION;"
@@ -54,6 +69,7 @@ stop() {
   dir=$(cat "$state")
   if [ -f "$dir/pid" ]; then
     pid=$(cat "$dir/pid")
+    kill -CONT "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   fi
@@ -62,6 +78,7 @@ stop() {
 
 case "${1:-}" in
   start) start "$2" "$3" ;;
+  restart) restart "$2" "$3" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start HOST STATEFILE | stop STATEFILE" >&2; exit 2 ;;
+  *) echo "usage: $0 start HOST STATEFILE | restart HOST STATEFILE | stop STATEFILE" >&2; exit 2 ;;
 esac

@@ -3,8 +3,8 @@
 #include "Lenient.h"
 
 // Tables without transactions (MyISAM) keep what a save wrote before a statement was refused: the message says
-// what stays changed, the caption is cleared, and the panel shows the stored loot, so that the next save with
-// nothing edited is not refused for the user's own rows and writes nothing new.
+// what stays changed, the caption is cleared, and the panel keeps the user's edits while it remembers the loot
+// as stored now, so that the next save is not refused for the user's own rows.
 class LootSaveHalfWrite : public LootFixture {
 protected:
     void save() { emit w->LiteBtnCtrl3->Click(); }
@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredLoot)
+TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndKeepsTheEdits)
 {
     const QStringList loot_tables{"lootdrop_entries", "loottable_entries", "loottable"};
     for (const QString& t : loot_tables)
@@ -44,6 +44,7 @@ TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredLoot)
         for (const auto& c : cases) {
             set_engine(loot_tables, "InnoDB");
             set_engine(c.myisam, "MyISAM");
+            w->loot_memory.types.forget();  // a window asks for the engines once, with the column types
             testdb::reset();
             SetUpRows();
             testdb::exec("UPDATE loottable SET name='a_skeleton' WHERE id=40");
@@ -58,7 +59,7 @@ TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredLoot)
             EXPECT_TRUE(shown()[0].startsWith("The loot save stopped part-way: the database refused a statement.\n"))
                 << shown()[0].toStdString();
             EXPECT_TRUE(shown()[0].contains("cash refused"));
-            EXPECT_TRUE(shown()[0].endsWith(QStringLiteral("\n%1 The panel shows the stored loot again.").arg(c.kept)))
+            EXPECT_TRUE(shown()[0].endsWith(QStringLiteral("\n%1 What you typed is still in the window.").arg(c.kept)))
                 << shown()[0].toStdString();
             EXPECT_EQ(w->help->text(), "");
             EXPECT_EQ(testdb::session_mode(Module1::db_conn) == "", lenient);
@@ -68,15 +69,17 @@ TEST_F(LootSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredLoot)
                       c.probability_11);
             EXPECT_EQ(col1(w->lootstuff), (QStringList{"1002", "1003"}));
             EXPECT_EQ(w->lootstuff->CellText(1, 4), "45");
-            EXPECT_EQ(w->lootid->CellText(2, 5), c.probability_11);
-            EXPECT_EQ(w->maxcash->text(), "50");
+            EXPECT_EQ(w->lootid->CellText(2, 5), "75");
+            EXPECT_EQ(w->maxcash->text(), "777");
 
-            const auto before = checksums();
+            // With a value the table takes, the next save writes the rest and is not refused for its own rows.
+            w->maxcash->setText("60");
             shown().clear();
             save();
             EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
             EXPECT_EQ(w->help->text(), "Loots Updated Successfully!");
-            EXPECT_EQ(checksums(), before) << c.kept;
+            EXPECT_EQ(testdb::scalar("SELECT probability FROM loottable_entries WHERE lootdrop_id=11"), "75");
+            EXPECT_EQ(testdb::scalar("SELECT maxcash FROM loottable WHERE id=40"), "60");
         }
     }
 }

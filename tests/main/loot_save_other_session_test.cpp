@@ -96,10 +96,10 @@ TEST_F(LootSaveOtherSession, OnMyisamTheMessageSaysWhatStaysChanged)
                   "Save Loot",
                   "The table lootdrop_entries keeps no transactions, so this stays changed: the items of lootdrop 10 "
                   "(items 1002 and 9999 changed). Unchanged: the lootdrops of loot table 40; the name and coin of "
-                  "loot table 40; the loot table of NPC 501. The panel shows the stored loot again.")
+                  "loot table 40; the loot table of NPC 501. What you typed is still in the window.")
                   .toStdString());
     EXPECT_EQ(testdb::scalar("SELECT chance FROM lootdrop_entries WHERE lootdrop_id=10 AND item_id=1002"), "45");
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM loottable_entries WHERE lootdrop_id=12"), "0");
     EXPECT_EQ(w->help->text(), "");
-    EXPECT_EQ(col1(w->lootid), (QStringList{"10", "11"}));
+    EXPECT_EQ(col1(w->lootid), (QStringList{"10", "11", "12"}));
 }

@@ -139,7 +139,9 @@ TEST_F(GridEditTest, UnreachableServerShowsBothMessages)
     dir.write_db_ini("wrong password");
     Module1::read_db_ini();
     w->NPCGRID->user_edit(1, 8, "1");
-    EXPECT_EQ(shown(), (QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed",
+    EXPECT_EQ(shown(), (QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed\r\n"
+                                    "The database server refused the user name or the password: check user= and "
+                                    "password= in db.ini.",
                                     "Error in Value Range/Input!"}));
 }
 

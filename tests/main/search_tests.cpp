@@ -311,7 +311,9 @@ TEST_F(ZoneSearchTest, FailedConnectionStopsTheSearchAfterItsMessage)
     dir.write_db_ini("wrong password");
     Module1::read_db_ini();
     search_for("", "oasis");
-    EXPECT_EQ(shown(), QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed"});
+    EXPECT_EQ(shown(), QStringList{"MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed\r\n"
+                                   "The database server refused the user name or the password: check user= and "
+                                   "password= in db.ini."});
     EXPECT_EQ(w->NPCGRID->RowCount(), 0);
     EXPECT_EQ(w->npc_txt->text(), "ALL");
 }

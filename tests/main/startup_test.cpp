@@ -25,7 +25,9 @@
 
 namespace {
 
-const QString kConnectFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed";
+const QString kConnectFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed\r\n"
+                               "The database server refused the user name or the password: check user= and "
+                               "password= in db.ini.";
 const QString kStartFailed = "Error in Connecting to the Database - Did you register all the files?";
 const QString kVersionQuery = "SELECT value FROM variables WHERE varname='DBVersion'";
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-const QString kFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed";
+const QString kFailed = "MYSQL Connection FAILED! -  Check DB.INI OR MyODBC Drivers not installed\r\n"
+                        "The database server refused the user name or the password: check user= and password= in "
+                        "db.ini.";
 
 class SharedConnection : public ModuleFixture {};
 

@@ -7,11 +7,11 @@ namespace {
 
 const QStringList kSpawnTables = {"spawngroup", "spawnentry", "spawn2"};
 const char* kStopped = "Save stopped - the database refused a statement:\r\n";
-const char* kShownNow = " The window now shows what is stored.";
+const char* kEditsKept = " What you typed is still in the window.";
 
 // A statement of Save refused after earlier ones wrote. Tables without transactions (MyISAM) keep what ran: the
-// message says exactly what stays changed, and the window shows the stored rows again, so that the next Save
-// with nothing edited is not refused and writes nothing new.
+// message says exactly what stays changed, and the window keeps what the user typed while it remembers the rows
+// as stored now, so that the next Save is not refused for the window's own rows and writes the rest once.
 class SpawnSaveHalfWrite : public SpawnFixture {
 protected:
     void TearDown() override
@@ -116,24 +116,21 @@ TEST_F(SpawnSaveHalfWrite, SaysWhatStaysChangedAndShowsTheStoredRows)
                 // Today's message: the refusal alone, on one line after the first; nothing written.
                 EXPECT_EQ(message.count("\r\n"), 1) << message.toStdString();
                 EXPECT_EQ(checksums(), before);
-                EXPECT_EQ(e->spawngroup_grid->CellText(1, 3), "3");  // the edits stay in the window
-                continue;
+            } else {
+                EXPECT_TRUE(message.endsWith(QString("\r\n") + c.kept + kEditsKept)) << message.toStdString();
             }
-            EXPECT_TRUE(message.endsWith(QString("\r\n") + c.kept + kShownNow)) << message.toStdString();
-            // The window shows what is stored, and the next Save with nothing edited writes nothing new.
-            EXPECT_EQ(e->spawngroup_grid->CellText(1, 3), c.limit_after);
-            QList<QStringList> grid_members, grid_points;
-            for (int r = 1; r <= e->spawnentry_grid->RowCount(); ++r)
-                grid_members << QStringList{e->spawnentry_grid->CellText(r, 1), e->spawnentry_grid->CellText(r, 3)};
-            for (int r = 1; r <= e->spawn2_grid->RowCount(); ++r)
-                grid_points << QStringList{e->spawn2_grid->CellText(r, 6)};
-            EXPECT_EQ(grid_members, c.members_after) << label.toStdString();
-            EXPECT_EQ(grid_points.size(), c.points_after.size()) << label.toStdString();
-            const QString after = checksums();
+            // The edits stay in the window; once the statement is accepted, the next Save writes the rest.
+            EXPECT_EQ(e->spawngroup_grid->CellText(1, 3), "3");
+            EXPECT_EQ(e->spawn2_grid->RowCount(), 2);
+            exec("DROP TRIGGER refuse_spawn");
             shown().clear();
             e->save->trigger();
             EXPECT_EQ(shown(), QStringList{"DONE!"}) << label.toStdString();
-            EXPECT_EQ(checksums(), after) << label.toStdString();
+            EXPECT_EQ(members(), (QList<QStringList>{{"1234", "70"}, {"1235", "30"}})) << label.toStdString();
+            EXPECT_EQ(rows("SELECT x*1e0, respawntime, zone FROM spawn2 WHERE spawngroupID=10 ORDER BY id"),
+                      (QList<QStringList>{{"9", "999", "oasis"}, {"9", "999", "refused"}}))
+                << label.toStdString();
+            EXPECT_EQ(testdb::scalar("SELECT spawn_limit FROM spawngroup WHERE id=10"), "3");
         }
     }
 }
@@ -163,7 +160,7 @@ TEST_F(SpawnSaveHalfWrite, ManyRowsAreCountedNotAllNamed)
         "\r\nThe tables spawngroup, spawnentry and spawn2 keep no transactions, so this stays changed: the spawn "
         "points of spawn group 10 (spawn points " +
         named.join(", ") +
-        ", ... and 5 more changed). Unchanged: the listed spawn groups; the members of spawn group 10." + kShownNow))
+        ", ... and 5 more changed). Unchanged: the listed spawn groups; the members of spawn group 10." + kEditsKept))
         << shown()[0].toStdString();
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2 WHERE respawntime=700"), "25");
 }

@@ -88,9 +88,15 @@ void ensure()
     done = true;
 }
 
+namespace {
+data::ConnectionPtr g_conn;
+}
+
+void reconnect() { g_conn.reset(); }
+
 data::ConnectionPtr conn()
 {
-    static data::ConnectionPtr c;
+    data::ConnectionPtr& c = g_conn;
     ensure();
     if (!c) {
         c = std::make_shared<data::Connection>();

@@ -24,6 +24,8 @@ void reset();
 
 // A connection of the tests' own, beside the editor's.
 data::ConnectionPtr conn();
+// The next conn() opens a new connection (after the server restarted).
+void reconnect();
 void exec(const QString& sql, const QVariantList& params = {});
 // Each row as texts; NULL reads as "<NULL>".
 QList<QStringList> rows(const QString& sql, const QVariantList& params = {});
