@@ -3,6 +3,7 @@
 #include "ButtonEx.h"
 #include "ButtonFactory.h"
 #include "Forms.h"
+#include "FreeIds.h"
 #include "Item_Search.h"
 #include "LiteBtnCtrl.h"
 #include "LootDistributionPlan.h"
@@ -163,10 +164,11 @@ qint64 Loot_Distribution_Tool::get_avail_lootdrop()
     if (!shared_db::reopen())
         return 0;
     data::Recordset& rs = *Module1::db_rs;
-    rs.Open(QStringLiteral("SELECT max(id) from lootdrop"), Module1::db_conn);
-    const QVariant max = rs.Fields(0);
+    // Above every lootdrop id in use, also by entries and links whose lootdrop row is missing.
+    rs.Open(QStringLiteral("SELECT ") + largest_used_id(id_kinds::lootdrop), Module1::db_conn);
+    const qint64 max = rs.Fields(0).toLongLong();
     rs.Close();
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return max + 1;
 }
 
 void Loot_Distribution_Tool::LiteBtnCtrl6_Click()

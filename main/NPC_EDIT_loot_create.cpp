@@ -1,5 +1,6 @@
 #include "NPC_EDIT.h"
 
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
@@ -8,6 +9,7 @@
 #include "loot_db.h"
 #include "loot_save_check.h"
 #include "Working.h"
+#include "new_rows.h"
 
 using Module1::current_loottable_id;
 using Module1::db_conn;
@@ -16,39 +18,29 @@ namespace {
 
 const QString kSelectNpcFirst = QStringLiteral("Select an NPC first!");
 
-// Links lootdrop d into the loot table and gives it its name and its first item, in the lock order, all or
-// nothing: on a failure the rows already added to tables without transactions are taken back (a rollback does
-// not reach them).
-void add_lootdrop_rows(qint32 loottable_id, qint32 d, const QVariant& item_id)
+// Links lootdrop d into the loot table and gives it its name and first item, all or nothing, parents first.
+void add_lootdrop_rows(qint32 loottable_id, qint64 d, const QVariant& item_id)
 {
-    data::Connection& c = *db_conn;
-    int added = 0;
-    c.BeginTrans();
-    try {
-        c.Execute(QStringLiteral("INSERT INTO loottable_entries (loottable_id, lootdrop_id, multiplier, probability, "
-                                 "droplimit, mindrop) VALUES (?, ?, 1, 100, 1, 0)"),
-                  {loottable_id, d});
-        ++added;
-        c.Execute(QStringLiteral("INSERT INTO lootdrop (id, name) VALUES (?, ?)"),
-                  {d, QStringLiteral("custom_entry_%1").arg(loottable_id)});
-        ++added;
-        c.Execute(QStringLiteral("INSERT INTO lootdrop_entries (lootdrop_id, item_id, item_charges, equip_item, "
-                                 "chance, npc_min_level, npc_max_level, multiplier) VALUES (?, ?, 1, 1, 100, 0, 127, 1)"),
-                  {d, item_id});
-        c.CommitTrans();
-    } catch (const data::DbError&) {
-        c.RollbackTrans();
-        try {
-            const QStringList plain = loot::tables_without_transactions({"loottable_entries", "lootdrop"});
-            if (added >= 2 && plain.contains(QStringLiteral("lootdrop")))
-                c.Execute(QStringLiteral("DELETE FROM lootdrop WHERE id=?"), {d});
-            if (added >= 1 && plain.contains(QStringLiteral("loottable_entries")))
-                c.Execute(QStringLiteral("DELETE FROM loottable_entries WHERE loottable_id=? AND lootdrop_id=?"),
-                          {loottable_id, d});
-        } catch (const data::DbError&) {
-        }
-        throw;
-    }
+    new_rows::insert_all(
+        {{QStringLiteral("loottable_entries"),
+          QStringLiteral("loottable_id, lootdrop_id, multiplier, probability, droplimit, mindrop"),
+          {loottable_id, d, 1, 100, 1, 0},
+          QStringLiteral("loottable_id = ? AND lootdrop_id = ?"),
+          {loottable_id, d}},
+         {QStringLiteral("lootdrop"), QStringLiteral("id, name"),
+          {d, QStringLiteral("custom_entry_%1").arg(loottable_id)}, QStringLiteral("id = ?"), {d}},
+         {QStringLiteral("lootdrop_entries"),
+          QStringLiteral("lootdrop_id, item_id, item_charges, equip_item, chance, npc_min_level, npc_max_level, "
+                         "multiplier"),
+          {d, item_id, 1, 1, 100, 0, 127, 1},
+          QStringLiteral("lootdrop_id = ? AND item_id = ?"),
+          {d, item_id}}});
+}
+
+// The first free id of a kind, on the shared connection opened anew.
+std::optional<qint64> first_free(const QString& prefix)
+{
+    return Module1::find_free_id(prefix);
 }
 
 }  // namespace
@@ -74,21 +66,23 @@ bool NPC_EDIT::make_new_lootdrop(QString* failure)
         return false;
     }
     ui::Working busy(this);
-    qint32 d = 0;
+    qint64 d = 0;
     try {
-        d = Module1::find_free_id(QStringLiteral("SELECT id FROM lootdrop WHERE id="));
         const QVariant dagger = loot::scalar(QStringLiteral("SELECT id FROM items WHERE name='rusty dagger'"));
         if (dagger.isNull())
             return fail(QStringLiteral("No item is named \"rusty dagger\": a new lootdrop starts with that item, so "
                                        "no lootdrop was made."));
-        add_lootdrop_rows(current_loottable_id, d, dagger);
+        d = *free_ids::make_with_free_id([] { return first_free(QStringLiteral("SELECT id FROM lootdrop WHERE id=")); },
+                                         [&](qint64 id) { add_lootdrop_rows(current_loottable_id, id, dagger); });
     } catch (const data::DbError& e) {
         return fail(QStringLiteral("The new lootdrop could not be made; nothing was added.\n%1")
                         .arg(shared_db::refusal_reason(e)));
+    } catch (const free_ids::Taken& t) {
+        return fail(shared_db::id_taken_text(QStringLiteral("The new lootdrop"), QStringLiteral("lootdrop"), t.id));
     }
     // The panel still shows the same NPC's loot, wherever the NPC grid's current row has moved to.
     load_loottable_grids_of(loot_npc_id, true);
-    Module1::current_lootdrop_id = d;
+    Module1::current_lootdrop_id = qint32(d);
     load_lootdrop_items(Module1::current_lootdrop_id);
     repaint();
     return true;
@@ -110,22 +104,31 @@ void NPC_EDIT::Create_New_Loottable_id_Click()
     const QVariant old_link = NPCGRID->CellValue(row, 15);
     qint32 id = 0;
     try {
-        id = Module1::find_free_id(QStringLiteral("SELECT id FROM loottable WHERE id="));
-        const QString tag = Module1::loottable_name_tag;
-        const QString name = tag.isEmpty() ? QStringLiteral("%1_%2").arg(zone_text->text()).arg(id) : tag;
-        // A lenient server would cut a name too long for the column.
-        if (const QString refused = loot::check_loottable_name(name, loot_memory.types); !refused.isEmpty()) {
+        QString refused;
+        id = qint32(*free_ids::make_with_free_id(
+            [] { return first_free(QStringLiteral("SELECT id FROM loottable WHERE id=")); },
+            [&](qint64 free) {
+                const QString tag = Module1::loottable_name_tag;
+                const QString name = tag.isEmpty() ? QStringLiteral("%1_%2").arg(zone_text->text()).arg(free) : tag;
+                // A lenient server would cut a name too long for the column.
+                refused = loot::check_loottable_name(name, loot_memory.types);
+                if (refused.isEmpty())
+                    db_conn->Execute(QStringLiteral("INSERT INTO loottable (id, name, mincash, maxcash, avgcoin) "
+                                                    "VALUES (?, ?, 1, 1000, 0)"),
+                                     {free, name});
+            }));
+        if (!refused.isEmpty()) {
             ui::msg_box(refused);
             return;
         }
-        db_conn->Execute(QStringLiteral("INSERT INTO loottable (id, name, mincash, maxcash, avgcoin) "
-                                        "VALUES (?, ?, 1, 1000, 0)"),
-                         {id, name});
         current_loottable_id = id;
         mincash->setText(QStringLiteral("1"));
         maxcash->setText(QStringLiteral("1000"));
     } catch (const data::DbError& e) {
         ui::msg_box(QStringLiteral("The new loottable could not be made.\n%1").arg(shared_db::refusal_reason(e)));
+        return;
+    } catch (const free_ids::Taken& t) {
+        ui::msg_box(shared_db::id_taken_text(QStringLiteral("The new loottable"), QStringLiteral("loottable"), t.id));
         return;
     }
     NPCGRID->setCellValue(row, 15, current_loottable_id);

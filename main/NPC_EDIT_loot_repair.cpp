@@ -1,5 +1,6 @@
 #include "NPC_EDIT.h"
 
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Random.h"
@@ -45,9 +46,10 @@ private:
     QStringList names_;
 };
 
-qint32 max_plus_one_id(const QString& table)
+// One above the largest id of the kind in use, also by rows whose own row is missing.
+qint32 max_plus_one_id(const IdKind& kind)
 {
-    return loot::round_int(loot::scalar(QStringLiteral("SELECT max(id) FROM %1").arg(table)).toDouble()) + 1;
+    return loot::round_int(loot::scalar(QStringLiteral("SELECT ") + largest_used_id(kind)).toDouble()) + 1;
 }
 
 // The ids of the listed NPCs, in grid order, each once.
@@ -149,7 +151,7 @@ void NPC_EDIT::repair_loottablesx_Click()
         }
         db_conn->BeginTrans();
         const QList<qint32> npcs = npcs_without_loottable(listed);
-        const qint32 d = max_plus_one_id(QStringLiteral("lootdrop"));
+        const qint32 d = max_plus_one_id(id_kinds::lootdrop);
         PositionalInsert(QStringLiteral("lootdrop")).add({d, kRepairTag, 0, 0, 0, 0});
         const PositionalInsert entry(QStringLiteral("lootdrop_entries"));
         for (const QVariant& item : draw_repair_items(candidates))
@@ -161,7 +163,7 @@ void NPC_EDIT::repair_loottablesx_Click()
                 help->setText(QStringLiteral("WORKING: %1/%2").arg(k).arg(npcs.size()));
                 help->repaint();
             }
-            const qint32 t = max_plus_one_id(QStringLiteral("loottable"));
+            const qint32 t = max_plus_one_id(id_kinds::loottable);
             table.add({t, kRepairTag, 100, 1000, 0, 1, 0, 0, 0, 0});
             link.add({t, d, 1, 1, 1, 100});
             db_conn->Execute(QStringLiteral("UPDATE npc_types SET loottable_id=? WHERE id=?"), {t, npcs[k - 1]});

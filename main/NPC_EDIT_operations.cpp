@@ -1,5 +1,6 @@
 #include "NPC_EDIT.h"
 
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Working.h"
@@ -152,19 +153,15 @@ void NPC_EDIT::merchant_createx_Click()
     NPCGRID->setCellValue(r, kMerchantCol, m);
 }
 
-// Gives the NPC a new sell list holding the placeholder item and makes it a merchant, deciding from its stored
-// row, read with a lock: an NPC stored as a merchant keeps its list (`stored_list` receives it).
-// Returns the list id, or 0 (after a message) when nothing was made: then no list and no NPC change remain.
-// Messages wait until the transaction has ended.
-qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_list)
+namespace {
+
+// One try of "Make NPC a Merchant" with list m, in one transaction: the NPC's stored row, read with a lock,
+// decides. Returns what to say when the NPC is not made a merchant (nothing written then); a refusal leaves
+// nothing written and goes to the caller.
+QString make_merchant_with(qint32 npc_id, qint64 m, QVariant* stored_list)
 {
-    ui::Working busy(this);
-    if (!shared_db::reopen())
-        return 0;
-    qint32 m = 0;
     bool inserted = false;
     try {
-        m = Module1::find_free_id(QStringLiteral("SELECT merchantid FROM merchantlist where merchantid="));
         db_conn->BeginTrans();
         const QVariantList stored = stored_merchant(npc_id);
         QString said;
@@ -180,8 +177,7 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_lis
         }
         if (!said.isEmpty()) {
             db_conn->RollbackTrans();
-            ui::msg_box(said);
-            return 0;
+            return said;
         }
         db_conn->Execute(QStringLiteral("INSERT INTO merchantlist (merchantid, slot, item) VALUES (?, 1, ?)"),
                          {m, merchant_placeholder_item});
@@ -189,9 +185,8 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_lis
         db_conn->Execute(QStringLiteral("UPDATE npc_types SET merchant_id = ?, class = ? WHERE id = ?"),
                          {m, merchant_class, npc_id});
         db_conn->CommitTrans();
-        db_conn->Close();
-        return m;
-    } catch (const data::DbError& e) {
+        return {};
+    } catch (const data::DbError&) {
         shared_db::roll_back();
         // Tables without transactions keep the inserted row: take it out again.
         if (inserted) {
@@ -202,10 +197,45 @@ qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_lis
             } catch (const data::DbError&) {
             }
         }
-        ui::msg_box(
-            shared_db::failure_text(QStringLiteral("Make NPC a Merchant"), e, {}, QStringLiteral("Run it again")));
+        throw;
+    }
+}
+
+}  // namespace
+
+// Gives the NPC a new sell list holding the placeholder item and makes it a merchant, deciding from its stored
+// row, read with a lock: an NPC stored as a merchant keeps its list (`stored_list` receives it). A list id that
+// another session takes meanwhile gives way to the next free one.
+// Returns the list id, or 0 (after a message) when nothing was made: then no list and no NPC change remain.
+// Messages wait until the transaction has ended.
+qint32 NPC_EDIT::make_merchant_from_request(qint32& npc_id, QVariant* stored_list)
+{
+    const QString action = QStringLiteral("Make NPC a Merchant");
+    ui::Working busy(this);
+    if (!shared_db::reopen())
+        return 0;
+    QString said;
+    std::optional<qint64> m;
+    try {
+        m = free_ids::make_with_free_id(
+            [] {
+                return std::optional<qint64>(
+                    Module1::find_free_id(QStringLiteral("SELECT merchantid FROM merchantlist where merchantid=")));
+            },
+            [&](qint64 id) { said = make_merchant_with(npc_id, id, stored_list); });
+    } catch (const data::DbError& e) {
+        ui::msg_box(shared_db::failure_text(action, e, {}, QStringLiteral("Run it again")));
+        return 0;
+    } catch (const free_ids::Taken& t) {
+        ui::msg_box(shared_db::id_taken_text(action, QStringLiteral("merchant list"), t.id));
         return 0;
     }
+    if (!said.isEmpty()) {
+        ui::msg_box(said);
+        return 0;
+    }
+    db_conn->Close();
+    return qint32(*m);
 }
 
 // "Make NPC KOS Faction": the NPC of the current row only.

@@ -355,12 +355,14 @@ void Merchant_Editor::repair_merchant_lists()
 }
 
 // Above every list id in use, also those of merchants whose list has no rows yet (other NPCs' merchant_id
-// names no list). Ids the list id columns cannot hold are not given: that is said once.
+// names no list). The largest stored list is read with a lock, which keeps other sessions from adding lists
+// above it until the repair ends. Ids the list id columns cannot hold are not given: that is said once.
 QVector<qint64> Merchant_Editor::new_list_ids(int count, QString& refusal)
 {
     const qint64 first =
-        loot::scalar(QStringLiteral("SELECT GREATEST(COALESCE((SELECT MAX(merchantid) FROM merchantlist), 0), "
-                                    "COALESCE((SELECT MAX(merchant_id) FROM npc_types WHERE class=?), 0)) + 1"),
+        loot::scalar(QStringLiteral("SELECT GREATEST(COALESCE(MAX(m.merchantid), 0), "
+                                    "COALESCE((SELECT MAX(merchant_id) FROM npc_types WHERE class=?), 0)) + 1 "
+                                    "FROM merchantlist m FOR UPDATE"),
                      {merchant_class})
             .toLongLong();
     const std::optional<column_types::Type> columns[] = {

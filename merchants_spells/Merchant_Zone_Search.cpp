@@ -12,6 +12,7 @@ Merchant_Zone_Search::Merchant_Zone_Search()
     zonegrid = new qv::IGrid(this);
     zonegrid->setGeometry(8, 8, 370, 330);
     zonegrid->setRowMode(true);
+    zonegrid->setEditable(false);  // typing jumps through the list; Paste hands over the stored zone
     paste = new QPushButton(QStringLiteral("Paste"), this);
     paste->setGeometry(8, 346, 110, 28);
     save_data = new QPushButton(QStringLiteral("Save Results"), this);

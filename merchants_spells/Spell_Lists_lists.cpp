@@ -1,10 +1,13 @@
 // "NEW LIST" and "DELETE LIST": they change the database at once.
 #include "Spell_Lists.h"
 
+#include "FreeIds.h"
+#include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
 #include "Recordset.h"
 #include "loot_db.h"
+#include "new_rows.h"
 #include "spell_read.h"
 #include "Working.h"
 
@@ -28,29 +31,38 @@ QString first_entry_columns()
 
 void Spell_Lists::newlist_Click()
 {
-    qint32 list_id = 0, entry_id = 0;
+    const QString action = QStringLiteral("Creating a spell list");
     ui::Working busy(this);
-    try {
-        list_id = Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells WHERE id="));
-        entry_id = Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells_entries WHERE id="));
-    } catch (const data::DbError& e) {
-        shared_db::show_failure(QStringLiteral("Creating a spell list"), e);
-        return;
-    }
-    QVariantList list{list_id, QStringLiteral("CUSTOM SPELL-LIST"), 0, -1, 10, -1, 0, -1};
+    QVariantList list{0, QStringLiteral("CUSTOM SPELL-LIST"), 0, -1, 10, -1, 0, -1};
     while (list.size() < 21)
         list << 0;
-    const QVariantList entry{entry_id, list_id, 200, 2, 1, 13, -1, -1, 0, 0, 0, 0};
-    // The entry's columns by name (11 and 12 as the table has them): a wider table fills the others itself.
-    if (!shared_db::in_transaction(QStringLiteral("Creating a spell list"), [&] {
-            data::Connection& c = *Module1::db_conn;
-            c.Execute(QStringLiteral("INSERT INTO npc_spells VALUES (%1)").arg(loot::placeholders(21)), list);
-            c.Execute(QStringLiteral("INSERT INTO npc_spells_entries (%1) VALUES (%2)")
-                          .arg(first_entry_columns(), loot::placeholders(12)),
-                      entry);
-        }))
+    std::optional<std::pair<qint64, qint64>> made;  // the list's id and its first entry's
+    try {
+        made = free_ids::make_with_free_id(
+            [] {
+                const qint64 list_id = Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells WHERE id="));
+                return std::optional(std::pair<qint64, qint64>(
+                    list_id, Module1::find_free_id(QStringLiteral("SELECT id FROM npc_spells_entries WHERE id="))));
+            },
+            [&](std::pair<qint64, qint64> ids) {
+                const auto [list_id, entry_id] = ids;
+                list[0] = list_id;
+                // The entry's columns by name (11 and 12 as the table has them): a wider table fills the others.
+                new_rows::insert_all({{QStringLiteral("npc_spells"), {}, list, QStringLiteral("id = ?"), {list_id}},
+                                      {QStringLiteral("npc_spells_entries"), first_entry_columns(),
+                                       QVariantList{entry_id, list_id, 200, 2, 1, 13, -1, -1, 0, 0, 0, 0},
+                                       QStringLiteral("id = ?"),
+                                       {entry_id}}});
+            });
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
         return;
+    } catch (const free_ids::Taken& t) {
+        ui::msg_box(shared_db::id_taken_text(action, QStringLiteral("spell list"), t.id));
+        return;
+    }
     Module1::db_conn->Close();
+    const qint32 list_id = qint32(made->first);
     master_list->AddRow(1);
     const QVariant cells[] = {list_id, QStringLiteral("CUSTOM SPELL-LIST"), 0, -1, 10};
     for (int col = 1; col <= 5; ++col)

@@ -44,6 +44,24 @@ QString entry_tuple(const StoredList& stored, qint64 spell, QVariantList& values
     return u'(' + marks.join(u',') + u')';
 }
 
+// Inserts the entries under the ids given, in one statement.
+void insert_entries(const QVariant& list_id, const QList<QVariantList>& entries, const StoredList& stored,
+                    const QList<qint64>& ids)
+{
+    QStringList tuples;
+    QVariantList values;
+    for (int i = 0; i < entries.size(); ++i) {
+        values << ids[i] << list_id << entries[i];
+        tuples << entry_tuple(stored, entries[i].first().toLongLong(), values);
+    }
+    QStringList quoted;
+    for (const QString& name : stored.columns)
+        quoted << QStringLiteral("`%1`").arg(name);
+    Module1::db_conn->Execute(
+        QStringLiteral("INSERT INTO npc_spells_entries (%1) VALUES %2").arg(quoted.join(u','), tuples.join(u',')),
+        values);
+}
+
 void write_entries(const QVariant& list_id, const QList<QVariantList>& entries, const StoredList& stored)
 {
     data::Connection& c = *Module1::db_conn;
@@ -62,19 +80,23 @@ void write_entries(const QVariant& list_id, const QList<QVariantList>& entries, 
               kept);
     if (entries.isEmpty())
         return;
-    const QList<qint64> ids = smallest_free_ids(Module1::db_conn, QStringLiteral("npc_spells_entries"),
-                                                QStringLiteral("id"), entries.size());
-    QStringList tuples;
-    QVariantList values;
-    for (int i = 0; i < entries.size(); ++i) {
-        values << ids[i] << list_id << entries[i];
-        tuples << entry_tuple(stored, entries[i].first().toLongLong(), values);
+    QList<qint64> ids = smallest_free_ids(Module1::db_conn, id_kinds::spell_entry, entries.size());
+    try {
+        insert_entries(list_id, entries, stored, ids);
+    } catch (const data::DbError& e) {
+        if (!e.duplicate_key())
+            throw;
+        // Another session took some of these ids meanwhile: ids above the largest one stored now, read with a
+        // lock that keeps others from adding above it. Rows a table without transactions kept go first.
+        c.Execute(QStringLiteral("DELETE FROM npc_spells_entries WHERE npc_spells_id = ? AND id IN (%1)")
+                      .arg(loot::placeholders(int(ids.size()))),
+                  QVariantList{list_id} + QVariantList(ids.begin(), ids.end()));
+        const qint64 largest =
+            loot::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM npc_spells_entries FOR UPDATE")).toLongLong();
+        for (int i = 0; i < ids.size(); ++i)
+            ids[i] = largest + 1 + i;
+        insert_entries(list_id, entries, stored, ids);
     }
-    QStringList quoted;
-    for (const QString& name : stored.columns)
-        quoted << QStringLiteral("`%1`").arg(name);
-    c.Execute(QStringLiteral("INSERT INTO npc_spells_entries (%1) VALUES %2").arg(quoted.join(u','), tuples.join(u',')),
-              values);
 }
 
 // The list columns the user edited (indexes into spell_read::kListColumns), in one statement.

@@ -6,6 +6,14 @@
 #include "SharedDb.h"
 
 #include <QGridLayout>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+constexpr int kIdWidth = 32;  // the id column's width before a search
+
+}  // namespace
 
 spell_finder::spell_finder(QWidget* parent) : QWidget(parent)
 {
@@ -14,7 +22,7 @@ spell_finder::spell_finder(QWidget* parent) : QWidget(parent)
     Text1 = new QLineEdit(QStringLiteral("heal"), this);
     Label1 = new QLabel(QStringLiteral("SPELL SEARCH WORD"), this);
     splist = new qv::IGrid(this);
-    splist->AddCol(QStringLiteral("id"), 32);
+    splist->AddCol(QStringLiteral("id"), kIdWidth);
     splist->AddCol(QStringLiteral("name"), 164);
     splist->setEditable(false);
     Command1 = buttons::make_picture_button(this, QStringLiteral("Search"));
@@ -46,10 +54,15 @@ void spell_finder::Command1_Click()
     splist->setRedraw(false);
     splist->setRowCount(0);
     splist->setRowCount(rs.RecordCount());
+    QString widest;  // the longest id text: ids are what the window is for, so they show whole
     for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
         splist->setCellValue(row, 1, rs.Fields(0));
         splist->setCellUtf8(row, 2, rs.bytes(1));
+        if (const QString id = splist->CellText(row, 1); id.size() > widest.size())
+            widest = id;
     }
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, splist) + 1;
+    splist->setColWidth(1, std::max(kIdWidth, splist->fontMetrics().horizontalAdvance(widest) + 2 * margin + 2));
     splist->setRedraw(true);
     rs.Close();
 }

@@ -2,6 +2,7 @@
 
 #include "ButtonEx.h"
 #include "Forms.h"
+#include "FreeIds.h"
 #include "Labels.h"
 #include "MessageBox.h"
 #include "Module1.h"
@@ -59,6 +60,14 @@ void add_grid_copy(qv::IGrid& g, int source, qint32 id)
     g.setCellValue(copy, 1, QString::number(id));
     g.setCellValue(copy, 2, name);
     g.setCellValue(copy, 3, QStringLiteral("Copy"));
+}
+
+// What a copy run stopped part-way leaves: the copies made before.
+QString copies_kept(int made)
+{
+    return made == 0   ? QString()
+           : made == 1 ? QStringLiteral("The copy made before it stays.")
+                       : QStringLiteral("The %1 copies made before it stay.").arg(made);
 }
 
 }  // namespace
@@ -225,30 +234,51 @@ void Copy_NPC::GO_Click()
         shared_db::show_failure(QStringLiteral("NPC copy"), e);
         return;
     }
+    QList<qint64> free;  // the next free ids of the range, searched for the copies still to make
     for (int made = 0; made + 1 <= copies; ++made) {
         help->setText(QStringLiteral("WORKING..."));
         help->repaint();
         try {
-            const auto free = Module1::find_free_ids(npc_ids::kPrefix, range->start, range->end,
-                                                     Module1::FreeIdsWanted::First);
-            if (!free.first) {
+            const auto id = free_ids::make_with_free_id(
+                [&]() -> std::optional<qint64> {
+                    if (free.isEmpty())
+                        free = smallest_free_ids(Module1::db_conn, id_kinds::npc, int(std::min(copies - made, 1e6)),
+                                                 range->start, range->end);
+                    if (free.isEmpty())
+                        return std::nullopt;
+                    return free.takeFirst();
+                },
+                [&](qint64 id) {
+                    values[0] = id;
+                    try {
+                        Module1::db_conn->Execute(insert, values);
+                    } catch (const data::DbError&) {
+                        free.clear();  // another session may have taken more of them: search again
+                        throw;
+                    }
+                });
+            if (!id) {
                 help->setText(QStringLiteral("BAD/USED ID"));
                 Module1::db_conn->Close();
                 return;
             }
-            values[0] = qlonglong(*free.first);
-            Module1::db_conn->Execute(insert, values);
-            add_grid_copy(g, source, *free.first);
+            add_grid_copy(g, source, qint32(*id));
+        } catch (const free_ids::Taken& t) {
+            help->setText(before);
+            Module1::db_conn->Close();
+            if (made > 0)
+                main->show_npc_count();
+            ui::msg_box(shared_db::id_taken_text(QStringLiteral("NPC copy"), QStringLiteral("NPC"), t.id,
+                                                 copies_kept(made), QStringLiteral("Copy again")));
+            return;
         } catch (const data::DbError& e) {
             // The refused copy left no row; copies made before it stay.
             help->setText(before);
             Module1::db_conn->Close();
             if (made > 0)
                 main->show_npc_count();
-            const QString kept = made == 0   ? QString()
-                                 : made == 1 ? QStringLiteral("The copy made before it stays.")
-                                             : QStringLiteral("The %1 copies made before it stay.").arg(made);
-            ui::msg_box(shared_db::failure_text(QStringLiteral("NPC copy"), e, kept, QStringLiteral("Copy again")));
+            ui::msg_box(
+                shared_db::failure_text(QStringLiteral("NPC copy"), e, copies_kept(made), QStringLiteral("Copy again")));
             return;
         }
     }

@@ -364,6 +364,14 @@ void Edit_NPC::LiteBtnCtrl1_Click()
         create_npc(*id);
     } catch (const data::DbError& e) {
         restore_captions();
+        if (e.duplicate_key()) {
+            // The id was free when "NEXT UNUSED id" found it: another session has made an NPC under it since.
+            ui::msg_box(QStringLiteral("The NPC was not created: NPC id %1 is taken, another session (another copy of "
+                                       "the editor or a script) has made an NPC with it. Click 'NEXT UNUSED id' for "
+                                       "a free id. Nothing was created.")
+                            .arg(*id));
+            return;
+        }
         ui::msg_box(e.lock_conflict()
                         ? shared_db::other_session_text(QStringLiteral("Creating the NPC"), {},
                                                         QStringLiteral("Create it again"))

@@ -1,6 +1,7 @@
 #include "Module1.h"
 
 #include "DbFailure.h"
+#include "FreeIds.h"
 #include "ItemReader.h"
 #include "MessageBox.h"
 #include "Program.h"
@@ -134,20 +135,15 @@ void write_log(const QString& text)
 
 namespace {
 
-struct IdColumn {
-    QString table;
-    QString column;
-};
-
-// The table and column of a prefix "SELECT <col> FROM <table> WHERE <col>=".
-IdColumn id_column_of(const QString& prefix)
+// The kind of id of a prefix "SELECT <col> FROM <table> WHERE <col>=".
+IdKind id_kind_of(const QString& prefix)
 {
     static const QRegularExpression shape(QStringLiteral("^SELECT\\s+(\\w+)\\s+FROM\\s+(\\w+)\\s+WHERE\\s+(\\w+)\\s*=$"),
                                           QRegularExpression::CaseInsensitiveOption);
     auto m = shape.match(prefix.trimmed());
     if (!m.hasMatch())
         throw std::logic_error("find_free_id: unexpected prefix " + prefix.toStdString());
-    return {m.captured(2), m.captured(3)};
+    return id_kinds::of(m.captured(2), m.captured(3));
 }
 
 }  // namespace
@@ -155,20 +151,8 @@ IdColumn id_column_of(const QString& prefix)
 qint32 find_free_id(const QString& prefix)
 {
     open_db_connection(db_rs, db_conn);
-    const auto [table, col] = id_column_of(prefix);
-    // One look at id 1, then the first id after a taken one whose successor is free.
-    db_rs->Open(prefix + "'1'", db_conn);
-    bool one_taken = db_rs->RecordCount() > 0;
-    db_rs->Close();
-    if (!one_taken)
-        return 1;
-    db_rs->Open(QStringLiteral("SELECT MIN(a.`%2`) + 1 FROM `%1` a WHERE a.`%2` >= 1 AND NOT EXISTS "
-                               "(SELECT 1 FROM `%1` b WHERE b.`%2` = a.`%2` + 1)")
-                    .arg(table, col),
-                db_conn);
-    qint32 id = static_cast<qint32>(db_rs->Fields(0).toLongLong());
-    db_rs->Close();
-    return id;
+    const QList<qint64> ids = smallest_free_ids(db_conn, id_kind_of(prefix), 1);
+    return ids.isEmpty() ? 0 : qint32(ids.first());
 }
 
 FreeIds find_free_ids(const QString& prefix, double from, double to, FreeIdsWanted wanted)
@@ -176,33 +160,18 @@ FreeIds find_free_ids(const QString& prefix, double from, double to, FreeIdsWant
     FreeIds out;
     if (!(to >= from))
         return out;
-    const auto [table, col] = id_column_of(prefix);
+    const IdKind kind = id_kind_of(prefix);
     const bool whole = std::floor(from) == from;
     const qint64 steps = qint64(std::floor(to - from)) + 1;
     const qint64 first = qint64(from), last = qint64(from) + steps - 1;
-    data::Recordset rs;
     if (wanted == FreeIdsWanted::Count) {
-        out.count = steps;
-        if (!whole)
-            return out;
-        rs.Open(QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE `%2` BETWEEN ? AND ? AND `%2` <> 0").arg(table, col),
-                db_conn, data::CursorType::Static, data::LockType::ReadOnly, {first, last});
-        out.count -= rs.Fields(0).toLongLong() + (first <= 0 && last >= 0 ? 1 : 0);
+        out.count = whole ? free_id_count(db_conn, kind, first, last) : steps;
         return out;
     }
     if (!whole)
         return out;
-    // Candidates: the start itself, and every id after a taken one (or after 0) whose successor is free.
-    rs.Open(QStringLiteral("SELECT MIN(c) FROM ("
-                           "SELECT ? AS c FROM DUAL WHERE ? <> 0 AND NOT EXISTS (SELECT 1 FROM `%1` WHERE `%2` = ?) "
-                           "UNION ALL SELECT a.`%2` + 1 FROM `%1` a WHERE a.`%2` >= ? AND a.`%2` < ? AND a.`%2` <> -1 "
-                           "AND NOT EXISTS (SELECT 1 FROM `%1` b WHERE b.`%2` = a.`%2` + 1) "
-                           "UNION ALL SELECT 1 FROM DUAL WHERE ? <= 0 AND ? >= 1 AND NOT EXISTS "
-                           "(SELECT 1 FROM `%1` WHERE `%2` = 1)) x")
-                .arg(table, col),
-            db_conn, data::CursorType::Static, data::LockType::ReadOnly, {first, first, first, first, last, first, last});
-    if (!rs.is_null(0))
-        out.first = qint32(rs.Fields(0).toLongLong());
+    if (const QList<qint64> ids = smallest_free_ids(db_conn, kind, 1, first, last); !ids.isEmpty())
+        out.first = qint32(ids.first());
     return out;
 }
 

@@ -70,13 +70,14 @@ bool open_db_connection_quietly(RecordsetPtr& rs, ConnectionPtr& conn, QString* 
 // Builds the connection string from the settings; values that hold ; { or } are braced.
 QString connection_string();
 void write_log(const QString& text);
-// Smallest id from 1 for which prefix + 'id' finds no row.
+// Smallest id from 1 that no row of the prefix's table holds and no other table points at (FreeIds.h), on the
+// shared connection opened anew.
 qint32 find_free_id(const QString& prefix);
 // Free ids among the values from, from + 1, ... up to `to` of the table and column that the prefix
 // (as for find_free_id) names, on the shared connection as it is: the first free one (searched only for a
-// whole `from`) and how many are free. Id 0 counts as taken (an AUTO_INCREMENT column gives a row
-// inserted with 0 an id of its own). A fractional `from` probes no whole id, so every value is free.
-// Two statements at most, however many ids are taken.
+// whole `from`) and how many are free, free as for find_free_id. Id 0 counts as taken (an AUTO_INCREMENT column
+// gives a row inserted with 0 an id of its own). A fractional `from` probes no whole id, so every value is free.
+// One statement, however many ids are taken.
 struct FreeIds {
     std::optional<qint32> first;
     qint64 count = 0;

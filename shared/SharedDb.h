@@ -54,6 +54,20 @@ inline QString other_session_text(const QString& action, const QString& kept = {
            (kept.isEmpty() ? QStringLiteral("Nothing was saved.") : kept);
 }
 
+// The message for an action whose new row's id another session took first, each time it was tried: `row` names
+// the kind of row ("merchant list"), `id` the last id tried; `kept` what the action made before, else nothing.
+inline QString id_taken_text(const QString& action, const QString& row, qint64 id, const QString& kept = {},
+                             const QString& again = QStringLiteral("Run it again"))
+{
+    return action +
+           QStringLiteral(" stopped: another session (another copy of the editor or a script) made %1 %2, and each "
+                          "next free one, before this one could. %3 once that session has finished. ")
+               .arg(row)
+               .arg(id)
+               .arg(again) +
+           (kept.isEmpty() ? QStringLiteral("Nothing was changed.") : kept);
+}
+
 // Why a statement was refused, for a message that says the rest in its own words: another session's rows in
 // words, any other refusal with the driver's text.
 inline QString refusal_reason(const data::DbError& e)

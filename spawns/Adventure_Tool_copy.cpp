@@ -2,6 +2,7 @@
 
 #include "BoundRows.h"
 #include "ButtonEx.h"
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "SharedDb.h"
@@ -43,10 +44,10 @@ void copy_rows(const QString& table, const QHash<QString, QString>& overwrite, c
     }
 }
 
-// The largest group id in use, also by spawn points and members whose group row is missing.
-const QString kGroupBase = QStringLiteral("GREATEST((SELECT COALESCE(MAX(id), 0) FROM spawngroup), "
-                                          "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawn2), "
-                                          "(SELECT COALESCE(MAX(spawngroupID), 0) FROM spawnentry))");
+// The largest group id in use, also by spawn points and members whose group row is missing, and the largest
+// NPC id in use, also by members whose NPC row is missing.
+QString group_base() { return largest_used_id(id_kinds::spawngroup); }
+QString npc_base() { return largest_used_id(id_kinds::npc); }
 
 qint64 largest_id(const QString& table)
 {
@@ -148,7 +149,7 @@ bool Adventure_Tool::check_group_names(const CopyRun& run)
 bool Adventure_Tool::check_new_ids(const CopyRun& run)
 {
     auto& rs = *Module1::db_rs;
-    rs.Open(QStringLiteral("SELECT (SELECT COALESCE(MAX(id), 0) FROM npc_types), ") + kGroupBase +
+    rs.Open(QStringLiteral("SELECT ") + npc_base() + QStringLiteral(", ") + group_base() +
                 QStringLiteral(", (SELECT COALESCE(MAX(id), 0) FROM spawn2), "
                                "(SELECT COUNT(*) FROM spawn2 WHERE zone = ? AND version = ?)"),
             Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, {run.zone, run.source});
@@ -259,7 +260,7 @@ void Adventure_Tool::copy_failed(CopyRun& run, const QString& idle, const QStrin
 
 void Adventure_Tool::copy_npcs(CopyRun& run)
 {
-    const qint64 base = largest_id(QStringLiteral("npc_types"));
+    const qint64 base = loot::scalar(QStringLiteral("SELECT ") + npc_base()).toLongLong();
     const int n = run.npcs.size();
     npc_id_map.clear();
     QList<QVariantList> map;
@@ -297,7 +298,7 @@ void Adventure_Tool::copy_spawn_groups(CopyRun& run)
         return;
     }
     // Above every group id in use, also by spawn points and members whose group row is missing.
-    const qint64 base = loot::scalar(QStringLiteral("SELECT ") + kGroupBase).toLongLong();
+    const qint64 base = loot::scalar(QStringLiteral("SELECT ") + group_base()).toLongLong();
     log(QStringLiteral("CREATING SPAWNGROUPS.."));
     const QStringList columns = loot::column_names(QStringLiteral("spawngroup"));
     QList<QVariantList> map;

@@ -1,5 +1,6 @@
 #include "Grid_Edit.h"
 
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Random.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <cmath>
 
 using grid_check::Column;
@@ -27,12 +29,45 @@ namespace {
 const QString kWaypoints = QStringLiteral("waypoint");
 const QString kGrids = QStringLiteral("grid");
 
-// The zone's largest grid id plus one; 1 for a zone without grids.
+// One above the zone's largest grid id in use, also by waypoints and spawn points whose grid row is missing;
+// 1 for a zone without grids.
 qint32 next_grid_id(qint32 zoneid)
 {
     return static_cast<qint32>(
-        loot::scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM grid WHERE zoneid = ?"), {zoneid})
+        loot::scalar(QStringLiteral("SELECT GREATEST((SELECT COALESCE(MAX(id), 0) FROM grid WHERE zoneid = ?), "
+                                    "(SELECT COALESCE(MAX(gridid), 0) FROM grid_entries WHERE zoneid = ?), "
+                                    "(SELECT COALESCE(MAX(s.pathgrid), 0) FROM spawn2 s JOIN zone z "
+                                    "ON z.short_name = s.zone WHERE z.zoneidnumber = ?)) + 1"),
+                     {zoneid, zoneid, zoneid})
             .toLongLong());
+}
+
+// Makes a new grid of the zone in one transaction: `insert(id)` writes its rows. A grid id another session takes
+// meanwhile gives way to the next one. False (the reason shown) when nothing was made.
+bool make_grid(const QString& action, qint32 zone, const std::function<void(qint32)>& insert)
+{
+    if (!shared_db::reopen())
+        return false;
+    try {
+        free_ids::make_with_free_id([zone] { return std::optional<qint64>(next_grid_id(zone)); },
+                                    [&](qint64 id) {
+                                        try {
+                                            Module1::db_conn->BeginTrans();
+                                            insert(qint32(id));
+                                            Module1::db_conn->CommitTrans();
+                                        } catch (const data::DbError&) {
+                                            shared_db::roll_back();
+                                            throw;
+                                        }
+                                    });
+    } catch (const data::DbError& e) {
+        shared_db::show_failure(action, e);
+        return false;
+    } catch (const free_ids::Taken& t) {
+        ui::msg_box(shared_db::id_taken_text(action, QStringLiteral("grid"), t.id));
+        return false;
+    }
+    return true;
 }
 
 // The window's actions read the settings anew before they connect.
@@ -112,8 +147,8 @@ void Grid_Edit::addgridrow_Click()
 {
     const qint32 zone = zone_id();
     ui::Working busy(this);
-    const bool done = in_transaction(QStringLiteral("New Grid"), [zone] {
-        const qint32 id = next_grid_id(zone);
+    Module1::read_db_ini();
+    const bool done = make_grid(QStringLiteral("New Grid"), zone, [zone](qint32 id) {
         auto& c = *Module1::db_conn;
         c.Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"), {id, zone});
         c.Execute(QStringLiteral("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause) "
@@ -145,8 +180,7 @@ void Grid_Edit::Copy_grid_Click()
     if (!checked)
         return;
     const qint32 zone = zone_id();
-    const bool done = in_transaction(QStringLiteral("Copy Grid"), [zone, &rows] {
-        const qint32 id = next_grid_id(zone);
+    const bool done = make_grid(QStringLiteral("Copy Grid"), zone, [zone, &rows](qint32 id) {
         Module1::db_conn->Execute(QStringLiteral("INSERT INTO grid (id, zoneid, type, type2) VALUES (?, ?, 2, 0)"),
                                   {id, zone});
         QList<QVariantList> entries;

@@ -1,12 +1,14 @@
 #include "Spawn_Editor.h"
 
 #include "DbFailure.h"
+#include "FreeIds.h"
 #include "MessageBox.h"
 #include "Module1.h"
 #include "Random.h"
 #include "SharedDb.h"
 #include "grid_check.h"
 #include "loot_db.h"
+#include "new_rows.h"
 #include "numbers.h"
 #include "spawn_db.h"
 #include "Working.h"
@@ -564,7 +566,6 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     Module1::read_db_ini();
     if (!shared_db::reopen())
         return;
-    auto& c = *Module1::db_conn;
     QString name;
     qint32 id = 0;
     spawn_stored::Rows made;  // the new group's row as stored, its defaults included
@@ -574,12 +575,6 @@ void Spawn_Editor::New_Spawngroup_id_Click()
             ui::msg_box(misfit + QStringLiteral(" Nothing was made."));
             return;
         }
-        const Module1::FreeIds free = Module1::find_free_ids(QStringLiteral("SELECT id FROM spawngroup WHERE id="), 1000,
-                                                             999999, Module1::FreeIdsWanted::First);
-        if (!free.first)
-            return;
-        id = *free.first;
-        selected_spawngroup = id;
         qv_random::seed(clock_seed ? clock_seed() : seed_from_clock());
         for (int tries = 0;; ++tries) {
             name = QStringLiteral("Spawngroup_") + QString::number(qv_random::between(1, 1000)) +
@@ -591,17 +586,35 @@ void Spawn_Editor::New_Spawngroup_id_Click()
                 return;
             }
         }
-        c.BeginTrans();
-        c.Execute(QStringLiteral("INSERT INTO spawngroup (id, name) VALUES (?, ?)"), {id, name});
-        c.Execute(QStringLiteral("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (?, ?, 100)"), {id, npc});
-        c.Execute(QStringLiteral("INSERT INTO spawn2 (spawngroupID, zone, x, y, z, heading, respawntime, variance, "
-                                 "pathgrid, cond_value) VALUES (?, ?, 0, 0, 0, 0, 360, 0, 0, 1)"),
-                  {id, zone});
+        const auto made_id = free_ids::make_with_free_id(
+            [] {
+                const auto free = Module1::find_free_ids(QStringLiteral("SELECT id FROM spawngroup WHERE id="), 1000,
+                                                         999999, Module1::FreeIdsWanted::First);
+                return free.first ? std::optional<qint64>(*free.first) : std::nullopt;
+            },
+            [&](qint64 group) {
+                new_rows::insert_all({{QStringLiteral("spawngroup"), QStringLiteral("id, name"), {group, name},
+                                       QStringLiteral("id = ?"), {group}},
+                                      {QStringLiteral("spawnentry"), QStringLiteral("spawngroupID, npcID, chance"),
+                                       {group, npc, 100}, QStringLiteral("spawngroupID = ? AND npcID = ?"),
+                                       {group, npc}},
+                                      {QStringLiteral("spawn2"),
+                                       QStringLiteral("spawngroupID, zone, x, y, z, heading, respawntime, variance, "
+                                                      "pathgrid, cond_value"),
+                                       {group, zone, 0, 0, 0, 0, 360, 0, 0, 1}, QStringLiteral("spawngroupID = ?"),
+                                       {group}}});
+            });
+        if (!made_id)
+            return;
+        id = qint32(*made_id);
+        selected_spawngroup = id;
         made = spawn_stored::lock(Module1::db_conn, {id}, 0, {});
-        c.CommitTrans();
     } catch (const data::DbError& e) {
         shared_db::roll_back();
         shared_db::show_failure(QStringLiteral("New spawn group"), e);
+        return;
+    } catch (const free_ids::Taken& t) {
+        ui::msg_box(shared_db::id_taken_text(QStringLiteral("New spawn group"), QStringLiteral("spawn group"), t.id));
         return;
     }
     spawngroup_grid->Clear();
@@ -609,9 +622,11 @@ void Spawn_Editor::New_Spawngroup_id_Click()
     clear_details();
     spawngroup_grid->setRowCount(1);
     spawngroup_grid->setCellValue(1, 1, id);
-    spawngroup_grid->setCellValue(1, 2, name);
+    // The group as stored, its defaults included: the cells show what a Save compares with.
+    const QVariantList stored = made.groups.value(id);
+    spawngroup_grid->setCellValue(1, 2, stored.value(0, name));
     for (int col = 3; col <= 9; ++col)
-        spawngroup_grid->setCellValue(1, col, 0);
+        spawngroup_grid->setCellValue(1, col, stored.value(col - 2, 0));
 }
 
 // ---- delete ----

@@ -17,6 +17,8 @@ public:
     // Another session held rows this statement needed: the lock wait timed out (1205), or the server broke a
     // deadlock by rolling this session's transaction back (1213).
     bool lock_conflict() const { return native_ == 1205 || native_ == 1213 || sqlstate_ == QLatin1String("40001"); }
+    // A row with the same key (of any unique key) is already stored.
+    bool duplicate_key() const { return native_ == 1062 || native_ == 1586; }
     // The server did not answer within the connection's time limit (connecting or waiting for a statement).
     bool no_answer() const { return sqlstate_ == QLatin1String("HYT00"); }
     // The connection is gone: lost during a statement (the server went away or restarted, the network broke),

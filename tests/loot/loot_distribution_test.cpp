@@ -168,15 +168,16 @@ TEST_F(LootDistribution, RefusedBeforeAnyWrite)
         EXPECT_EQ(t->ButtonEx2->Caption(), "Execute");
         EXPECT_EQ(testdb::session_mode(Module1::db_conn), "");
     }
-    // Rows left under the ids the run would hand out would be taken over: refused too.
+    // Rows left under an id above the largest lootdrop (their lootdrop deleted by hand): the run's ids start
+    // above them, and take nothing over.
     t->Text3->setText("50");
     testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (102, 5)");
     shown().clear();
     t->Text2->setText("T");
     execute();
-    ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains("already hold 1 rows under the new lootdrop ids 101 to 102")) << shown()[0].toStdString();
-    EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM lootdrop"), "2");
+    EXPECT_EQ(shown(), QStringList{"Completed!"});
+    EXPECT_EQ(rows("SELECT id FROM lootdrop WHERE id > 100 ORDER BY id"), (QList<QStringList>{{"103"}, {"104"}}));
+    EXPECT_EQ(rows("SELECT item_id FROM lootdrop_entries WHERE lootdrop_id = 102"), QList<QStringList>{{"5"}});
 }
 
 // A statement refused part-way, in the second batch, leaves nothing of the run. On InnoDB a trigger refuses the

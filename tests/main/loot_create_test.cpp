@@ -55,7 +55,7 @@ TEST_F(LootCreate, NoDaggerMeansNoLootdropAndNoLinkRow)
     EXPECT_FALSE(hourglass_shown());
 }
 
-// The lootdrop row is added last; when it is refused the link and item rows must not stay behind.
+// When the lootdrop row is refused, the link and item rows must not stay behind.
 TEST_F(LootCreate, RefusedLootdropRowLeavesNoLinkBehind)
 {
     const QStringList tables{"loottable_entries", "lootdrop_entries", "lootdrop"};

@@ -64,6 +64,25 @@ TEST_F(LootRepair, GivesEachNpcWithoutLoottableItsOwnTable)
     EXPECT_EQ(listed, (QMap<QString, QString>{{"501", "40"}, {"502", "301"}, {"507", "302"}}));
 }
 
+// Rows left pointing above the largest ids (their lootdrop and loot table deleted by hand): the new ids start
+// above them, and nothing that pointed there becomes the new rows' own.
+TEST_F(LootRepair, NewIdsStartAboveIdsThatRowsStillPointAt)
+{
+    testdb::exec("INSERT INTO lootdrop_entries (lootdrop_id, item_id) VALUES (903, 1004)");
+    testdb::exec("INSERT INTO loottable_entries (loottable_id, lootdrop_id) VALUES (41, 11)");
+    testdb::exec("INSERT INTO npc_types (id, name, loottable_id) VALUES (600, 'a_wanderer', 42)");
+    list_npcs({{502, 0}});
+    w->npc_txt->setText("a_");
+    w->zone_text->setText("ALL");
+    repair();
+    EXPECT_EQ(w->help->text(), "Repaired");
+    EXPECT_EQ(testdb::scalar("SELECT MAX(id) FROM lootdrop"), "904");
+    EXPECT_EQ(testdb::scalar("SELECT loottable_id FROM npc_types WHERE id=502"), "43");
+    EXPECT_EQ(rows("SELECT loottable_id, lootdrop_id FROM loottable_entries WHERE loottable_id >= 41 ORDER BY 1"),
+              (QList<QStringList>{{"41", "11"}, {"43", "904"}}));
+    EXPECT_EQ(rows("SELECT item_id FROM lootdrop_entries WHERE lootdrop_id=903"), QList<QStringList>{{"1004"}});
+}
+
 TEST_F(LootRepair, WithNothingToRepairOnlyTheLootdropIsMade)
 {
     list_npcs({{501, 40}});
@@ -125,8 +144,9 @@ TEST_F(LootRepair, DecidesFromTheStoredLinks)
     repair();
     EXPECT_EQ(w->help->text(), "Repaired");
     EXPECT_EQ(rows("SELECT id, loottable_id FROM npc_types ORDER BY id"),
-              (QList<QStringList>{{"501", "41"}, {"502", "777"}, {"503", "42"}}));
-    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM loottable"), "40,41,42");
+              (QList<QStringList>{{"501", "778"}, {"502", "777"}, {"503", "779"}}));
+    // (New tables go above 777, the largest loot table id an NPC points at.)
+    EXPECT_EQ(testdb::scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM loottable"), "40,778,779");
 }
 
 // A refused statement rolls the repair back, and its message, shown once no row is held any more, says what

@@ -258,6 +258,27 @@ TEST_F(ZonePicker, ListsTheZonesThenAllAndPastesIntoTheEditor)
     EXPECT_EQ(z->zonegrid->RowCount(), 4);
 }
 
+// Typing on a row (as one types to jump in a list) changes no cell: Paste and Save Results hand over the zones
+// as stored.
+TEST_F(ZonePicker, TypingChangesNoCell)
+{
+    zone(1, "acrylia", "Acrylia Caverns");
+    zone(2, "qeynos2", "North Qeynos");
+    Merchant_Editor* e = open();
+    auto* z = forms::show<Merchant_Zone_Search>();
+    z->zonegrid->setCurCell(1, 2);
+    for (QChar ch : QString("runnyeye"))
+        z->zonegrid->user_key(Qt::Key_A + (ch.unicode() - 'a'), Qt::NoModifier, QString(ch));
+    z->zonegrid->user_key(Qt::Key_Return);
+    EXPECT_FALSE(z->zonegrid->user_edit(1, 2, "runnyeye"));
+    EXPECT_EQ(column(z->zonegrid, 2), (QStringList{"acrylia", "qeynos2", "ALL"}));
+    z->zonegrid->setCurCell(1, 2);
+    z->paste->click();
+    EXPECT_EQ(e->zonename->text(), "acrylia");
+    z->save_data->click();
+    EXPECT_TRUE(dir.read("zone_results.txt").startsWith("1\tacrylia\t\tAcrylia Caverns\r\n"));
+}
+
 TEST_F(ZonePicker, EmptyZoneTableGivesNoAllRow)
 {
     Merchant_Editor* e = open();

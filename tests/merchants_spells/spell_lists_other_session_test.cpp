@@ -125,6 +125,22 @@ TEST_F(SpellListsOtherSession, AChangeCommittedWhileTheSaveRunsIsSeenNotOverwrit
     }
 }
 
+// Another session adds an entry under an id the save gives a new row, while the save runs: the save's entries
+// take ids above it, and the other entry stays.
+TEST_F(SpellListsOtherSession, AnEntryIdTakenMeanwhileGivesWayToIdsAboveIt)
+{
+    Spell_Lists* e = shown_and_edited(true);
+    EXPECT_EQ(OtherSession::change_during(
+                  {"INSERT INTO npc_spells_entries (id, npc_spells_id, spellid) VALUES (4, 2, 9)"},
+                  [&] { e->savx->Click(); }),
+              "");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(e->status->text(), "READY>");
+    EXPECT_EQ(rows("SELECT id, spellid FROM npc_spells_entries WHERE npc_spells_id = 1 ORDER BY id"),
+              (QList<QStringList>{{"3", "9999"}, {"5", "200"}, {"6", "202"}, {"7", "201"}}));
+    EXPECT_EQ(rows("SELECT npc_spells_id, spellid FROM npc_spells_entries WHERE id = 4"), (QList<QStringList>{{"2", "9"}}));
+}
+
 // Tables without transactions keep what ran before a refused statement: the message says which entries and
 // which list columns stay changed, and the window shows the stored rows again, so that the next save with
 // nothing edited writes nothing new.

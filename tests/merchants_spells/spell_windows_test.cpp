@@ -40,6 +40,20 @@ TEST_F(SpellWindows, FinderMatchesTheWordAnywhereInLowerCaseAsPlainText)
     EXPECT_FALSE(forms::loaded<spell_finder>());
 }
 
+// Ids of any length show whole: the id column is as wide as its widest cell needs.
+TEST_F(SpellWindows, FinderShowsWholeIds)
+{
+    exec("INSERT INTO spells_new (id, name) VALUES (7, 'Healing Seven'), (2147483, 'Healing Wide')");
+    spell_finder* f = forms::show<spell_finder>();
+    f->Text1->setText("healing");
+    emit f->Command1->Click();
+    ASSERT_EQ(f->splist->RowCount(), 2);
+    const int needed = static_cast<QAbstractItemView*>(f->splist)->sizeHintForColumn(0);  // as the view draws it
+    EXPECT_GT(needed, f->splist->fontMetrics().horizontalAdvance("2147483"));
+    EXPECT_GE(f->splist->ColWidth(1), needed);
+    EXPECT_GE(f->splist->columnWidth(0), needed);
+}
+
 TEST_F(SpellWindows, OverviewFiltersCombineAndResetBringsAllBack)
 {
     add_lists();

@@ -307,6 +307,22 @@ TEST_F(NewNpc, AnIdHeldByAnotherSessionIsSaidInWords)
     EXPECT_EQ(e->LiteBtnCtrl2->Caption(), "EXIT");
 }
 
+// Another session makes an NPC under the id while the creation runs: said in words, nothing created.
+TEST_F(NewNpc, AnIdAnotherSessionTakesMeanwhileIsSaidInWords)
+{
+    add_npc(501, "tmpl", 5, {{"race", kHuman}});
+    Edit_NPC* e = open();
+    EXPECT_EQ(OtherSession::change_during({"INSERT INTO npc_types (id, name) VALUES (2000, 'theirs')"},
+                                          [&] { create(e, "Human", "Warrior", 10); }),
+              "");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].startsWith("The NPC was not created: NPC id 2000 is taken, another session"))
+        << shown()[0].toStdString();
+    EXPECT_EQ(testdb::rows("SELECT id, name FROM npc_types ORDER BY id"),
+              (QList<QStringList>{{"501", "tmpl"}, {"2000", "theirs"}}));
+    EXPECT_EQ(e->LiteBtnCtrl1->Caption(), "CREATE THIS NPC");
+}
+
 TEST_F(NewNpc, ARefusedValueLeavesNoRowAndRestoresTheCaptions)
 {
     add_npc(501, "tmpl", 5, {{"race", kHuman}});

@@ -352,13 +352,16 @@ TEST_F(ZoneVersion, CopyGivesNewIdsAndCarriesEveryColumn)
     EXPECT_EQ(testdb::scalar("SELECT COUNT(*) FROM spawn2 WHERE version=20 AND zone='mmca'"), "4");
 }
 
-TEST_F(ZoneVersion, CopiedGroupsTakeIdsAboveOrphanedReferences)
+TEST_F(ZoneVersion, CopiedGroupsAndNpcsTakeIdsAboveOrphanedReferences)
 {
     // A spawn point and a member of group 350, whose row is missing: the copies must not join them.
     exec("INSERT INTO spawn2 (id, spawngroupID, zone, version) VALUES (950, 350, 'elsewhere', 0)");
     exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (360, 5000, 100)");
+    // A member naming NPC 5100, whose row is missing: no copied NPC may take that id.
+    exec("INSERT INTO spawnentry (spawngroupID, npcID, chance) VALUES (360, 5100, 100)");
     copy("1", "20");
     EXPECT_EQ(shown(), QStringList{"Completed ok!"});
+    EXPECT_EQ(rows("SELECT id FROM npc_types WHERE id > 5000 ORDER BY id"), (QList<QStringList>{{"5101"}, {"5102"}}));
     EXPECT_EQ(rows("SELECT id, name FROM spawngroup WHERE id > 300 ORDER BY id LIMIT 1"),
               (QList<QStringList>{{"361", "mmca--20 copy_of_201"}}));
     EXPECT_EQ(testdb::scalar("SELECT MIN(id) FROM spawn2 WHERE version=20"), "952");

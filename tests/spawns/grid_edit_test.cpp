@@ -90,6 +90,27 @@ TEST_F(GridEdit, NewGridIds)
     EXPECT_EQ(rows_of(e->allgrids), QStringList{"1,2,0"});
 }
 
+// Waypoints or spawn points left pointing at a grid whose row is missing: a new grid takes an id above them, and
+// none of them becomes its own; a grid id another session takes meanwhile gives way to the next one.
+TEST_F(GridEdit, NewGridIdsSkipIdsThatRowsStillPointAtOrAnotherSessionTakes)
+{
+    Grid_Edit* e = editor();
+    testdb::exec("INSERT INTO grid_entries (gridid, zoneid, number, x, y, z, heading, pause) VALUES (9, 68, 1, 5, 5, 5, 0, 0)");
+    emit e->addgridrow->Click();
+    EXPECT_EQ(testdb::scalar("SELECT MAX(id) FROM grid WHERE zoneid=68"), "10");
+    EXPECT_EQ(entries(68, 10), QStringList{"1,0,0,0,0,0,0"});
+    testdb::exec("INSERT INTO spawn2 (id, spawngroupID, zone, pathgrid) VALUES (77, 5, 'butcher', 12)");
+    emit e->addgridrow->Click();
+    EXPECT_EQ(testdb::scalar("SELECT MAX(id) FROM grid WHERE zoneid=68"), "13");
+    EXPECT_EQ(OtherSession::change_during({"INSERT INTO grid (id, zoneid) VALUES (14, 68)"},
+                                          [&] { emit e->addgridrow->Click(); }),
+              "");
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(testdb::rows("SELECT id, type FROM grid WHERE zoneid=68 AND id >= 14 ORDER BY id"),
+              (QList<QStringList>{{"14", "0"}, {"15", "2"}}));
+    EXPECT_TRUE(entries(68, 14).isEmpty());
+}
+
 TEST_F(GridEdit, RowCommands)
 {
     Grid_Edit* e = editor();

@@ -414,7 +414,8 @@ TEST_F(SpawnSave, NewGroupGetsPlaceholdersAndTheFirstFreeId)
         row << e->spawngroup_grid->CellText(1, c);
     const QString name = row[1];
     EXPECT_TRUE(name.startsWith("Spawngroup_"));
-    EXPECT_EQ(row, (QStringList{"1005", name, "0", "0", "0", "0", "0", "0", "0"}));
+    // The cells show the group as stored, the table's default delay included.
+    EXPECT_EQ(row, (QStringList{"1005", name, "0", "0", "0", "0", "0", "0", "45000"}));
     EXPECT_EQ(rows("SELECT name, delay FROM spawngroup WHERE id=1005"), (QList<QStringList>{{name, "45000"}}));
     EXPECT_EQ(members_of(1005), (QList<QStringList>{{"21005", "100", "1", "<NULL>"}}));
     EXPECT_EQ(rows("SELECT zone, x*1e0, y*1e0, z*1e0, heading*1e0, respawntime, variance, pathgrid, cond_value, enabled FROM spawn2 "
@@ -432,10 +433,13 @@ TEST_F(SpawnSave, NewGroupGetsPlaceholdersAndTheFirstFreeId)
                    "WHERE s.spawngroupID=1006"),
               (QList<QStringList>{{"zonename", "1300"}}));
 
-    // Saving it writes 0 into the group columns.
+    // Saving it with nothing edited there keeps the stored group as it is.
+    const QString group = rows("SELECT * FROM spawngroup WHERE id=1006").value(0).join('|');
     e->spawngroup_grid->setCurRow(1);
     e->save->trigger();
-    EXPECT_EQ(testdb::scalar("SELECT delay FROM spawngroup WHERE id=1006"), "0");
+    EXPECT_EQ(rows("SELECT * FROM spawngroup WHERE id=1006").value(0).join('|'), group);
+    EXPECT_EQ(testdb::scalar("SELECT delay FROM spawngroup WHERE id=1006"), "45000");
+    EXPECT_EQ(e->spawngroup_grid->CellText(1, 9), "45000");
 }
 
 TEST_F(SpawnSave, NewGroupNeedsAnNpcIdOrAll)
