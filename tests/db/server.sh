@@ -20,6 +20,12 @@ undo_start() {
   [ -z "$dir" ] || rm -rf "$dir"
 }
 
+# Makes the server's system tables in $dir/data.
+install_db() {
+  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
+    --skip-test-db --user="$(id -un)" >>"$dir/install.log" 2>&1
+}
+
 # Runs the server of $dir on HOST and waits until it answers.
 launch() {
   local host=$1
@@ -50,8 +56,9 @@ start() {
   fi
   dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-db.XXXXXX")
   trap undo_start EXIT
-  mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
-    --skip-test-db --user="$(id -un)" >"$dir/install.log" 2>&1 || { tail -n 20 "$dir/install.log"; exit 1; }
+  # One more try when the first fails: two servers set up at the same moment have been seen to fail once.
+  install_db || { rm -rf "$dir/data"; install_db; } || {
+    grep -E '\[ERROR\]|ERROR' "$dir/install.log" | tail -n 20; tail -n 20 "$dir/install.log"; exit 1; }
   mkdir -p "$dir/tmp"
   launch "$host"
   mariadb --no-defaults -S "$dir/sock" -uroot -e "
