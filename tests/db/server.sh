@@ -58,7 +58,7 @@ start() {
   trap undo_start EXIT
   # One more try when the first fails: two servers set up at the same moment have been seen to fail once.
   install_db || { rm -rf "$dir/data"; install_db; } || {
-    grep -E '\[ERROR\]|ERROR' "$dir/install.log" | tail -n 20; tail -n 20 "$dir/install.log"; exit 1; }
+    { grep -E 'ERROR' "$dir/install.log" | tail -n 20 || true; }; tail -n 20 "$dir/install.log"; exit 1; }
   mkdir -p "$dir/tmp"
   launch "$host"
   mariadb --no-defaults -S "$dir/sock" -uroot -e "
