@@ -2,79 +2,34 @@
 
 #include "IGrid.h"
 #include "Module1.h"
+#include "NpcIdShares.h"
 #include "Recordset.h"
 #include "StaysChanged.h"
 #include "loot_cells.h"
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 
 namespace listed_loot {
 
 namespace {
 
-constexpr int kValuesPerStatement = 1000;  // bound values per locking read
-
-// The listed ids as conditions: runs of consecutive ids as ranges, the others in IN lists; at most
-// kValuesPerStatement bound values a condition.
-QList<std::pair<QString, QVariantList>> id_conditions(QList<qint64> ids)
-{
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    QList<std::pair<QString, QVariantList>> out;
-    QVariantList single;
-    const auto flush_single = [&] {
-        if (single.isEmpty())
-            return;
-        out.append({QStringLiteral("id IN (%1)").arg(QStringList(single.size(), QStringLiteral("?")).join(u',')),
-                    single});
-        single.clear();
-    };
-    for (qsizetype i = 0; i < ids.size();) {
-        qsizetype j = i;
-        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
-            ++j;
-        if (j > i) {
-            flush_single();  // the conditions stay in ascending order: rows are locked so across statements too
-            out.append({QStringLiteral("id BETWEEN ? AND ?"), {ids[i], ids[j]}});
-        } else {
-            single << ids[i];
-        }
-        if (single.size() == kValuesPerStatement)
-            flush_single();
-        i = j + 1;
-    }
-    flush_single();
-    return out;
-}
-
-// The stored loot table of each NPC in `ids` that is still stored (NULL reads 0), read with a shared lock. Runs of
-// consecutive ids go as ranges, so a listed zone or level range takes a statement or two.
+// The stored loot table of each NPC in `ids` that is still stored (NULL reads 0), read with a shared lock by
+// ascending id. Runs of consecutive ids go as ranges, so a listed zone or level range takes a statement or two.
 QHash<qint64, qint32> stored_tables(const QList<qint64>& ids)
 {
     QHash<qint64, qint32> stored;
-    QStringList where;
-    QVariantList bounds;
-    const auto read = [&] {
+    const auto shares = npc_ids::id_shares(npc_ids::ascending_unique({ids.begin(), ids.end()}),
+                                           [] { return npc_ids::has_json_table(Module1::db_conn); });
+    for (const npc_ids::IdShare& share : shares) {
         data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT id, loottable_id FROM npc_types WHERE %1 LOCK IN SHARE MODE")
-                    .arg(where.join(QStringLiteral(" OR "))),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, bounds);
+        rs.Open(QStringLiteral("SELECT n.id, n.loottable_id FROM %1 WHERE %2%3 LOCK IN SHARE MODE")
+                    .arg(share.tables, share.condition, share.limit()),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
         for (; !rs.Eof(); rs.MoveNext())
             stored.insert(rs.Fields(0).toLongLong(), qint32(rs.Fields(1).toLongLong()));
         rs.Close();
-        where.clear();
-        bounds.clear();
-    };
-    for (const auto& [condition, values] : id_conditions(ids)) {
-        if (!where.isEmpty() && bounds.size() + values.size() > kValuesPerStatement)
-            read();
-        where << condition;
-        bounds << values;
     }
-    if (!where.isEmpty())
-        read();
     return stored;
 }
 

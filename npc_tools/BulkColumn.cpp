@@ -60,19 +60,6 @@ std::vector<qint64> ids_of(const std::vector<Target>& targets)
     return ascending_unique(std::move(ids));
 }
 
-// What follows a share's condition: its LIMIT, when it has one.
-QString limit(const IdShare& share) { return share.rows > 0 ? QStringLiteral(" LIMIT ?") : QString(); }
-
-// The values a share's statement binds, in the order of its marks: the table list's, `middle`, the condition's,
-// the limit.
-QVariantList share_params(const IdShare& share, const QVariantList& middle = {})
-{
-    QVariantList params = share.table_params + middle + share.condition_params;
-    if (share.rows > 0)
-        params << share.rows;
-    return params;
-}
-
 // One NPC's new value; a repeated id keeps the last value, as row-by-row writes would.
 struct Write {
     qint64 id;
@@ -145,9 +132,9 @@ ById stored_values(const QString& column, const std::vector<IdShare>& shares, bo
     for (const IdShare& share : shares) {
         data::Recordset rs;
         rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4%5")
-                    .arg(column, share.tables, share.condition, limit(share),
+                    .arg(column, share.tables, share.condition, share.limit(),
                          lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
         for (; !rs.Eof(); rs.MoveNext())
             stored.insert(rs.Fields(0).toLongLong(), rs.Fields(1));
         rs.Close();
@@ -256,8 +243,8 @@ std::optional<std::pair<double, double>> stored_bounds(const Job& job, const QSt
     for (const IdShare& share : job.shares) {
         data::Recordset rs;
         rs.Open(QStringLiteral("SELECT MIN(x), MAX(x), COUNT(*) FROM (SELECT %1 AS x FROM %2 WHERE %3%4 FOR UPDATE) AS t")
-                    .arg(number, share.tables, share.condition, limit(share)),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share_params(share));
+                    .arg(number, share.tables, share.condition, share.limit()),
+                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
         if (rs.Fields(2).toLongLong() > 0) {
             const double lo = rs.Fields(0).toDouble(), hi = rs.Fields(1).toDouble();
             bounds = bounds ? std::pair{std::min(bounds->first, lo), std::max(bounds->second, hi)} : std::pair{lo, hi};
@@ -288,8 +275,8 @@ QString compute_on_server(Job& job, const FromStored& from_stored, const ServerF
     for (const IdShare& share : job.shares)
         Module1::db_conn->Execute(QStringLiteral("UPDATE %1 SET n.`%2` = %3 WHERE %4%5")
                                       .arg(share.tables, job.column, formula.sql.arg(number), share.condition,
-                                           limit(share)),
-                                  share_params(share, formula.params));
+                                           share.limit()),
+                                  share.params(formula.params));
     shown = stored_values(job.column, job.shares, false);
     return {};
 }
