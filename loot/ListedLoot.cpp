@@ -3,7 +3,6 @@
 #include "IGrid.h"
 #include "Module1.h"
 #include "NpcIdShares.h"
-#include "Recordset.h"
 #include "StaysChanged.h"
 #include "loot_cells.h"
 
@@ -18,18 +17,13 @@ namespace {
 // ascending id. Runs of consecutive ids go as ranges, so a listed zone or level range takes a statement or two.
 QHash<qint64, qint32> stored_tables(const QList<qint64>& ids)
 {
-    QHash<qint64, qint32> stored;
     const auto shares = npc_ids::id_shares(npc_ids::ascending_unique({ids.begin(), ids.end()}),
                                            [] { return npc_ids::has_json_table(Module1::db_conn); });
-    for (const npc_ids::IdShare& share : shares) {
-        data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT n.id, n.loottable_id FROM %1 WHERE %2%3 LOCK IN SHARE MODE")
-                    .arg(share.tables, share.condition, share.limit()),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
-        for (; !rs.Eof(); rs.MoveNext())
-            stored.insert(rs.Fields(0).toLongLong(), qint32(rs.Fields(1).toLongLong()));
-        rs.Close();
-    }
+    QHash<qint64, qint32> stored;
+    const QHash<qint64, QVariant> read = npc_ids::stored_column(Module1::db_conn, QStringLiteral("loottable_id"),
+                                                                shares, QStringLiteral(" LOCK IN SHARE MODE"));
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        stored.insert(it.key(), qint32(it->toLongLong()));
     return stored;
 }
 

@@ -128,18 +128,7 @@ using ById = QHash<qint64, QVariant>;
 // The column's stored values of the shares' NPCs by id; `lock` reads them FOR UPDATE.
 ById stored_values(const QString& column, const std::vector<IdShare>& shares, bool lock)
 {
-    ById stored;
-    for (const IdShare& share : shares) {
-        data::Recordset rs;
-        rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4%5")
-                    .arg(column, share.tables, share.condition, share.limit(),
-                         lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                Module1::db_conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
-        for (; !rs.Eof(); rs.MoveNext())
-            stored.insert(rs.Fields(0).toLongLong(), rs.Fields(1));
-        rs.Close();
-    }
-    return stored;
+    return npc_ids::stored_column(Module1::db_conn, column, shares, lock ? QStringLiteral(" FOR UPDATE") : QString());
 }
 
 // The rows of the NPCs in `values` show their value.

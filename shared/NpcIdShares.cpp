@@ -121,6 +121,22 @@ std::vector<IdShare> id_shares(const std::vector<qint64>& ids, const std::functi
     return shares;
 }
 
+QHash<qint64, QVariant> stored_column(const data::ConnectionPtr& conn, const QString& column,
+                                      const std::vector<IdShare>& shares, const QString& lock)
+{
+    QHash<qint64, QVariant> stored;
+    for (const IdShare& share : shares) {
+        data::Recordset rs;
+        rs.Open(QStringLiteral("SELECT n.id, n.`%1` FROM %2 WHERE %3%4%5")
+                    .arg(column, share.tables, share.condition, share.limit(), lock),
+                conn, data::CursorType::Static, data::LockType::ReadOnly, share.params());
+        for (; !rs.Eof(); rs.MoveNext())
+            stored.insert(rs.Fields(0).toLongLong(), rs.Fields(1));
+        rs.Close();
+    }
+    return stored;
+}
+
 bool has_json_table(const data::ConnectionPtr& conn)
 {
     if (!g_json_allowed)

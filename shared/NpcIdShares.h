@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -36,6 +37,11 @@ struct IdShare {
 // consecutive ids as a range, the ids between such runs in lists of 1000 bound values or, when there are more
 // and `json_table()` (asked at most once) tells that the server has JSON_TABLE, in one JSON list.
 std::vector<IdShare> id_shares(const std::vector<qint64>& ids, const std::function<bool()>& json_table);
+
+// The stored `column` of the shares' NPCs by id, one statement a share, each ending in `lock` (" FOR UPDATE",
+// " LOCK IN SHARE MODE" or nothing).
+QHash<qint64, QVariant> stored_column(const data::ConnectionPtr& conn, const QString& column,
+                                      const std::vector<IdShare>& shares, const QString& lock = {});
 
 // Whether the server joins a JSON list as a table (MariaDB 10.6, MySQL 8): asked with one statement.
 bool has_json_table(const data::ConnectionPtr& conn);
