@@ -165,15 +165,26 @@ void Connection::require_open() const
         throw kClosed;
 }
 
-// After a statement ran: a failure that lost the connection leaves it closed (a rollback or a further statement
-// would only wait for the silent server again); one that waited out the whole limit is said as no answer.
-void Connection::executed(short rc, void* h, const QElapsedTimer& waited)
+// Runs one call to the driver that may wait for the server (a prepare, an execute, a commit): a failure that lost
+// the connection leaves it closed (a rollback or a further statement would only wait for the silent server
+// again); one that waited out the whole limit is said as no answer.
+void Connection::timed(const std::function<void()>& call)
 {
+    QElapsedTimer waited;
+    waited.start();
     try {
-        check_executed(rc, h, "execute");
+        call();
     } catch (const DbError& e) {
         failed(e, waited);
     }
+}
+
+// The driver may send the statement to the server to prepare it.
+void Connection::prepare(void* h, QByteArray& text)
+{
+    timed([&] {
+        check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
+    });
 }
 
 void Connection::failed(const DbError& e, const QElapsedTimer& waited)
@@ -183,18 +194,6 @@ void Connection::failed(const DbError& e, const QElapsedTimer& waited)
     open_ = false;
     in_transaction_ = false;
     throw timed_out(e, waited, g_timeouts.answer_seconds);
-}
-
-// The driver may send a statement to the server to prepare it: a lost connection there counts as at execute.
-void Connection::prepare(void* h, QByteArray& text)
-{
-    QElapsedTimer waited;
-    waited.start();
-    try {
-        check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), SQL_HANDLE_STMT, h, "prepare");
-    } catch (const DbError& e) {
-        failed(e, waited);
-    }
 }
 
 std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantList& params)
@@ -207,9 +206,9 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     if (params.isEmpty()) {
         ++sent_;
         ++g_sent;
-        QElapsedTimer waited;
-        waited.start();
-        executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, waited);
+        timed([&] {
+            check_executed(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), h, "execute");
+        });
         return st;
     }
     prepare(h, text);
@@ -217,9 +216,7 @@ std::unique_ptr<Statement> Connection::run(const QString& sql, const QVariantLis
     bind_params(h, ps, params);
     ++sent_;
     ++g_sent;
-    QElapsedTimer waited;
-    waited.start();
-    executed(SQLExecute(h), h, waited);
+    timed([&] { check_executed(SQLExecute(h), h, "execute"); });
     return st;
 }
 
@@ -239,9 +236,7 @@ long long Connection::ExecuteEach(const QString& sql, const std::vector<QVariant
         bind_params(h, ps, params);
         ++sent_;
         ++g_sent;
-        QElapsedTimer waited;
-        waited.start();
-        executed(SQLExecute(h), h, waited);
+        timed([&] { check_executed(SQLExecute(h), h, "execute"); });
         SQLLEN count = 0;
         SQLRowCount(h, &count);
         total += count;
@@ -263,13 +258,9 @@ void Connection::set_autocommit(bool on)
 {
     require_open();
     auto value = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
-    QElapsedTimer waited;
-    waited.start();
-    try {
+    timed([&] {
         check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0), SQL_HANDLE_DBC, dbc_, "autocommit");
-    } catch (const DbError& e) {
-        failed(e, waited);
-    }
+    });
 }
 
 void Connection::BeginTrans()
@@ -281,13 +272,7 @@ void Connection::BeginTrans()
 void Connection::CommitTrans()
 {
     require_open();
-    QElapsedTimer waited;
-    waited.start();
-    try {
-        check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit");
-    } catch (const DbError& e) {
-        failed(e, waited);
-    }
+    timed([&] { check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_, "commit"); });
     in_transaction_ = false;
     set_autocommit(true);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
 
 private:
     void set_autocommit(bool on);
-    void executed(short rc, void* h, const QElapsedTimer& waited);
+    void timed(const std::function<void()>& call);
     void prepare(void* h, QByteArray& text);
     [[noreturn]] void failed(const DbError& e, const QElapsedTimer& waited);
     void require_open() const;
